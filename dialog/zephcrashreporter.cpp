@@ -1,0 +1,108 @@
+#include "dialog/zephcrashreporter.h"
+
+#include "settings.h"
+#include "ui_dialogform.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QIcon>
+#include <QLayout>
+#include <QMessageBox>
+#include <QUrl>
+
+ZephCrashReporter::ZephCrashReporter(const QString& productName, const QString& productVersion,
+                                     const QString& osText, const QString& uiLanguage,
+                                     const QString& dumpDirectory, const QString& dumpId,
+                                     const QString& description, bool uploadAllowed)
+    : QDialog(nullptr),
+      form(std::make_unique<Ui::Dialog>()),
+      productName(productName),
+      productVersion(productVersion),
+      osText(osText),
+      uiLanguage(uiLanguage),
+      dumpDirectory(dumpDirectory),
+      dumpId(dumpId)
+{
+    form->setupUi(this);
+    // The intro text is translated as one text; the two addresses are deployment settings.
+    form->label->setText(form->label->text().arg(QString::fromUtf8(Settings::contactEmailAddress),
+                                                 QString::fromUtf8(Settings::productWebAddress)));
+
+    setWindowIcon(QIcon(QStringLiteral(":/UI/mosaique.png")));
+    form->program->setText(productName);
+    if (!dumpDirectory.isEmpty() && !dumpId.isEmpty())
+        form->lineEdit->setText(dumpFilePath());
+    form->descriptionTextEdit->setText(description);
+
+    if (!uploadAllowed) {
+        form->uploadButton->setEnabled(false);
+        form->pushButtonDelete->setEnabled(false);
+        form->lineEdit->setEnabled(false);
+        form->lineEditEmail->setEnabled(false);
+    }
+    form->pushButtonDelete->setVisible(false);
+    growToFitIntroText();
+}
+
+ZephCrashReporter::~ZephCrashReporter()
+{
+    // The dump goes whether or not it was sent; there is nobody left to tell if that fails.
+    removeDumpFile();
+}
+
+void ZephCrashReporter::growToFitIntroText()
+{
+    // The form was drawn for a smaller desktop font; where the platform's font is larger,
+    // grow the initial height rather than clip the word-wrapped intro text.
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        layout()->invalidate();
+        layout()->activate();
+        const int missing = form->label->heightForWidth(form->label->width()) - form->label->height();
+        if (missing <= 0)
+            return;
+        resize(width(), height() + missing);
+    }
+}
+
+QString ZephCrashReporter::dumpFilePath() const
+{
+    return dumpDirectory + QLatin1Char('/') + dumpId + QStringLiteral(".dmp");
+}
+
+bool ZephCrashReporter::removeDumpFile() const
+{
+    // QDir accepts either separator and a trailing one; an empty text is the current directory.
+    return QDir(dumpDirectory).remove(dumpId + QStringLiteral(".dmp"));
+}
+
+void ZephCrashReporter::on_pushButtonDelete_clicked()
+{
+    if (removeDumpFile()) {
+        form->lineEdit->setText(QString());
+        form->pushButtonDelete->setEnabled(false);
+    } else {
+        QMessageBox::critical(this, QStringLiteral("Error"), QStringLiteral("Unable to delete the file."),
+                              QMessageBox::Ok, QMessageBox::NoButton);
+    }
+}
+
+void ZephCrashReporter::on_pushButtonVisitSR_clicked()
+{
+    // Each value is percent-encoded so that "&" or "=" in it cannot add query items.
+    const auto encoded = [](const QString& value) { return QString::fromLatin1(QUrl::toPercentEncoding(value)); };
+    const QString address = QStringLiteral("http://") + QString::fromUtf8(Settings::reportServerHost)
+                            + QStringLiteral("/visitSR.php?prod=%1&ver=%2&os=%3&lang=%4")
+                                  .arg(encoded(productName), encoded(productVersion), encoded(osText),
+                                       encoded(uiLanguage));
+    QDesktopServices::openUrl(QUrl(address, QUrl::TolerantMode));
+}
+
+void ZephCrashReporter::on_uploadButton_clicked()
+{
+    // Sending the report is not wired up yet.
+}
+
+void ZephCrashReporter::on_pushButtonClose_clicked()
+{
+    reject();
+}

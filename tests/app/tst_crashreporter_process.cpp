@@ -1,0 +1,111 @@
+// The real executable, started the way a crashed host starts it.
+
+#include "robot_run.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+bool writeDump(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write("MDMP dump bytes") == 15;
+}
+
+}  // namespace
+
+class CrashReporterProcessTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void commandLine_data();
+    void commandLine();
+    void closingEndsWithZeroAndRemovesDump_data();
+    void closingEndsWithZeroAndRemovesDump();
+};
+
+void CrashReporterProcessTest::commandLine_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<bool>("uploadAllowed");
+
+    const QStringList six{"Lumvik", "3.2", "Linux 6.1", "en", "/tmp/dumps", "abc"};
+    QTest::newRow("no arguments") << QStringList{} << 1 << QString() << QString() << false;
+    QTest::newRow("five arguments") << QStringList(six.mid(0, 5)) << 1 << QString() << QString() << false;
+    QTest::newRow("five and a toolkit option") << (QStringList(six.mid(0, 5)) + QStringList{"-style", "fusion"}) << 1
+                                               << QString() << QString() << false;
+    QTest::newRow("six: no description, not allowed") << six << 0 << "Lumvik" << "" << false;
+    QTest::newRow("seven: description, not allowed") << (six + QStringList{"It froze"}) << 0 << "Lumvik"
+                                                     << "It froze" << false;
+    for (const char* flag : {"1", "2", "-1"})
+        QTest::addRow("flag %s allows", flag) << (six + QStringList{"d", flag}) << 0 << "Lumvik" << "d" << true;
+    for (const char* flag : {"0", "yes", ""})
+        QTest::addRow("flag '%s' forbids", flag) << (six + QStringList{"d", flag}) << 0 << "Lumvik" << "d"
+                                                 << false;
+    QTest::newRow("ninth argument ignored") << (six + QStringList{"d", "1", "extra"}) << 0 << "Lumvik" << "d"
+                                            << true;
+    QTest::newRow("toolkit option does not shift positions")
+        << QStringList{"Lumvik", "3.2", "-style", "fusion", "Linux 6.1", "en", "/tmp/dumps", "abc", "d", "1"} << 0
+        << "Lumvik" << "d" << true;
+    QTest::newRow("UTF-8 arrives unchanged")
+        << QStringList{"Lümvik ✓", "3.2", "Linux", "fr", "/tmp/dumps", "abc", "Plantage à l'ouverture", "1"} << 0
+        << "Lümvik ✓" << "Plantage à l'ouverture" << true;
+}
+
+void CrashReporterProcessTest::commandLine()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, program);
+    QFETCH(QString, description);
+    QFETCH(bool, uploadAllowed);
+
+    const RobotRun run = runCrashReporter(arguments, {"close-button"});
+    QVERIFY2(run.finished, run.standardError.constData());
+    QCOMPARE(run.exitCode, exitCode);
+    if (exitCode != 0) {
+        QVERIFY2(run.report.isEmpty(), "no window may be shown");
+        return;
+    }
+    const QJsonObject shown = run.report.value("initial").toObject();
+    QVERIFY(shown.value("visible").toBool());
+    QCOMPARE(shown.value("title").toString(), QString("Lumvik crash reporter"));
+    QCOMPARE(shown.value("program").toString(), program);
+    QCOMPARE(shown.value("reportFile").toString(), QString("/tmp/dumps/abc.dmp"));
+    QCOMPARE(shown.value("description").toString(), description);
+    QCOMPARE(shown.value("uploadEnabled").toBool(), uploadAllowed);
+    QCOMPARE(shown.value("emailEnabled").toBool(), uploadAllowed);
+    QVERIFY(!shown.value("deleteVisible").toBool());
+    QVERIFY(!shown.value("iconNull").toBool());
+}
+
+void CrashReporterProcessTest::closingEndsWithZeroAndRemovesDump_data()
+{
+    QTest::addColumn<QString>("step");
+    QTest::newRow("Close button") << "close-button";
+    QTest::newRow("Escape key") << "escape";
+    QTest::newRow("window close button") << "close-window";
+}
+
+void CrashReporterProcessTest::closingEndsWithZeroAndRemovesDump()
+{
+    QFETCH(QString, step);
+    QTemporaryDir dumps;
+    const QString dump = dumps.filePath("5f3c-77a1.dmp");
+    QVERIFY(writeDump(dump));
+
+    const RobotRun run = runCrashReporter({"Lumvik", "3.2", "Linux", "en", dumps.path(), "5f3c-77a1", "", "1"}, {step});
+    QVERIFY2(run.finished, run.standardError.constData());
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.report.value("initial").toObject().value("reportFile").toString(), dump);
+    QVERIFY2(!QFile::exists(dump), "the dump must be removed when the dialog goes away");
+}
+
+QTEST_GUILESS_MAIN(CrashReporterProcessTest)
+#include "tst_crashreporter_process.moc"

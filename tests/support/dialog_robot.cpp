@@ -1,0 +1,145 @@
+// Drives the real crashreporter executable from inside its own process: loaded with
+// LD_PRELOAD, it waits for the event loop, reports the dialog's state as JSON and then
+// performs the steps it was given, answering any message box on the way.
+//
+//   ROBOT_REPORT   file that receives the JSON report (rewritten after every step)
+//   ROBOT_STEPS    steps separated by line feeds:
+//                    email <text> | description <text> | upload |
+//                    close-button | escape | close-window
+
+#include "messagebox_watcher.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QWidget>
+#include <QWindow>
+
+namespace {
+
+QWidget* findDialog()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (qstrcmp(widget->metaObject()->className(), "ZephCrashReporter") == 0)
+            return widget;
+    return nullptr;
+}
+
+template <typename T>
+T* child(QWidget* dialog, const char* name)
+{
+    return dialog->findChild<T*>(QString::fromLatin1(name));
+}
+
+class Robot : public QObject {
+public:
+    Robot()
+    {
+        const QString steps = qEnvironmentVariable("ROBOT_STEPS");
+        for (const QString& step : steps.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            pending.push_back(step);
+        begin();
+    }
+
+private:
+    void begin()
+    {
+        dialog = findDialog();
+        if (!dialog)
+            return;
+        report[QStringLiteral("initial")] = state();
+        writeReport();
+        QTimer::singleShot(0, this, &Robot::next);
+    }
+
+    void next()
+    {
+        if (pending.isEmpty() || !dialog)
+            return;
+        const QString step = pending.takeFirst();
+        const QString verb = step.section(QLatin1Char(' '), 0, 0);
+        const QString argument = step.section(QLatin1Char(' '), 1);
+        if (verb == QLatin1String("email")) {
+            child<QLineEdit>(dialog, "lineEditEmail")->setText(argument);
+        } else if (verb == QLatin1String("description")) {
+            child<QTextEdit>(dialog, "descriptionTextEdit")->setPlainText(argument);
+        } else if (verb == QLatin1String("upload")) {
+            child<QPushButton>(dialog, "uploadButton")->click();
+            report[QStringLiteral("afterUpload")] = state();
+        } else if (verb == QLatin1String("close-button")) {
+            writeReport();
+            child<QPushButton>(dialog, "pushButtonClose")->click();
+        } else if (verb == QLatin1String("escape")) {
+            writeReport();
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(dialog, &press);
+        } else if (verb == QLatin1String("close-window")) {
+            writeReport();
+            // What the window system sends when its close button is pressed.
+            QCloseEvent close;
+            QApplication::sendEvent(dialog->windowHandle(), &close);
+        }
+        recordBoxes();
+        writeReport();
+        QTimer::singleShot(0, this, &Robot::next);
+    }
+
+    QJsonObject state() const
+    {
+        const auto enabled = [this](const char* name) { return child<QWidget>(dialog, name)->isEnabled(); };
+        return QJsonObject{
+            {QStringLiteral("title"), dialog->windowTitle()},
+            {QStringLiteral("visible"), dialog->isVisible()},
+            {QStringLiteral("iconNull"), dialog->windowIcon().isNull()},
+            {QStringLiteral("program"), child<QWidget>(dialog, "program")->property("text").toString()},
+            {QStringLiteral("reportFile"), child<QLineEdit>(dialog, "lineEdit")->text()},
+            {QStringLiteral("description"), child<QTextEdit>(dialog, "descriptionTextEdit")->toPlainText()},
+            {QStringLiteral("uploadEnabled"), enabled("uploadButton")},
+            {QStringLiteral("reportFileEnabled"), enabled("lineEdit")},
+            {QStringLiteral("emailEnabled"), enabled("lineEditEmail")},
+            {QStringLiteral("deleteEnabled"), enabled("pushButtonDelete")},
+            {QStringLiteral("deleteVisible"), child<QWidget>(dialog, "pushButtonDelete")->isVisible()},
+        };
+    }
+
+    void recordBoxes()
+    {
+        QJsonArray boxes;
+        for (const SeenMessageBox& box : watcher.seen)
+            boxes.append(QJsonObject{{QStringLiteral("title"), box.title},
+                                     {QStringLiteral("text"), box.text},
+                                     {QStringLiteral("icon"), int(box.icon)}});
+        report[QStringLiteral("messageBoxes")] = boxes;
+    }
+
+    void writeReport()
+    {
+        QFile out(qEnvironmentVariable("ROBOT_REPORT"));
+        if (out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            out.write(QJsonDocument(report).toJson());
+    }
+
+    QWidget* dialog = nullptr;
+    QStringList pending;
+    QJsonObject report;
+    MessageBoxWatcher watcher;
+};
+
+void startRobot()
+{
+    // Runs while the application object is being built; act once its event loop runs.
+    // The robot is owned by the application object and goes away with it.
+    QTimer::singleShot(0, QCoreApplication::instance(),
+                       [] { (new Robot)->setParent(QCoreApplication::instance()); });
+}
+
+}  // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(startRobot)

@@ -1,0 +1,58 @@
+#pragma once
+
+// Runs the real crashreporter executable with the dialog robot loaded into it and
+// returns how it ended and what the robot saw.
+
+#include <QByteArray>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+struct RobotRun {
+    bool finished = false;   // false: it had to be killed
+    int exitCode = -1;
+    QJsonObject report;      // empty when no dialog was ever shown
+    QByteArray standardError;
+};
+
+inline RobotRun runCrashReporter(const QStringList& arguments, const QStringList& steps,
+                                 const QString& workingDirectory = QString(), int timeoutMs = 30000)
+{
+    QTemporaryDir scratch;
+    const QString reportPath = scratch.filePath(QStringLiteral("robot.json"));
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(DIALOG_ROBOT_LIBRARY));
+    environment.insert(QStringLiteral("ROBOT_REPORT"), reportPath);
+    environment.insert(QStringLiteral("ROBOT_STEPS"), steps.join(QLatin1Char('\n')));
+    // A sanitized robot is preloaded ahead of the sanitizer runtime; that is fine here.
+    QString asan = environment.value(QStringLiteral("ASAN_OPTIONS"));
+    environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                       asan + (asan.isEmpty() ? "" : ":") + QStringLiteral("verify_asan_link_order=0"));
+
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    if (!workingDirectory.isEmpty())
+        process.setWorkingDirectory(workingDirectory);
+    process.start(QStringLiteral(CRASHREPORTER_EXECUTABLE), arguments);
+
+    RobotRun run;
+    run.finished = process.waitForFinished(timeoutMs);
+    if (!run.finished) {
+        process.kill();  // by its own pid
+        process.waitForFinished(5000);
+    }
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.standardError = process.readAllStandardError();
+
+    QFile reportFile(reportPath);
+    if (reportFile.open(QIODevice::ReadOnly))
+        run.report = QJsonDocument::fromJson(reportFile.readAll()).object();
+    return run;
+}
