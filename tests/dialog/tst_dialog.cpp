@@ -1,0 +1,329 @@
+// The report dialog in-process: its form, its state after construction, its slots and
+// the removal of the dump file.
+
+#include "dialog/zephcrashreporter.h"
+#include "messagebox_watcher.h"
+#include "settings.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QUrlQuery>
+#include <QVBoxLayout>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+std::unique_ptr<ZephCrashReporter> makeDialog(const QString& directory = "/tmp/dumps", const QString& id = "abc",
+                                              const QString& description = QString(), bool uploadAllowed = true,
+                                              const QString& product = "Lumvik Studio")
+{
+    return std::make_unique<ZephCrashReporter>(product, "3.2.1", "Linux 6.1", "en", directory, id, description,
+                                               uploadAllowed);
+}
+
+template <typename T = QWidget>
+T* child(QWidget* dialog, const char* name)
+{
+    T* found = dialog->findChild<T*>(QString::fromLatin1(name));
+    if (!found)
+        qFatal("no child named %s", name);
+    return found;
+}
+
+QString labelText(QWidget* dialog, const char* name) { return child<QLabel>(dialog, name)->text(); }
+
+bool touch(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write("MDMP") == 4;
+}
+
+// Records the addresses handed to the desktop instead of opening a browser.
+class UrlRecorder : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl& url) { opened.append(url); }
+};
+
+}  // namespace
+
+class DialogTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void formTextsAndProperties();
+    void controlsFollowUploadFlag_data();
+    void controlsFollowUploadFlag();
+    void reportFilePathAndRemoval_data();
+    void reportFilePathAndRemoval();
+    void removalFromCurrentDirectoryAndOfMissingFile();
+    void descriptionPlainOrRich_data();
+    void descriptionPlainOrRich();
+    void closingEndsEventLoopWithZero_data();
+    void closingEndsEventLoopWithZero();
+    void layoutKeepsButtonsAtEdgesAndIntroUnclipped();
+    void deleteSlot();
+    void reportPageKeepsValuesInsideTheirItems();
+};
+
+void DialogTest::formTextsAndProperties()
+{
+    auto dialog = makeDialog();
+    QCOMPARE(dialog->objectName(), QString("Dialog"));
+    QCOMPARE(dialog->windowTitle(), QString("Lumvik crash reporter"));
+    // 487 x 364, grown only where this platform's fonts need more room.
+    QVERIFY(dialog->width() >= 487);
+    QVERIFY(dialog->height() >= 364);
+    QVERIFY(!dialog->windowIcon().isNull());
+    QVERIFY(!dialog->parentWidget());
+
+    QLabel* program = child<QLabel>(dialog.get(), "program");
+    QCOMPARE(program->text(), QString("Lumvik Studio"));
+    QCOMPARE(program->font().pointSize(), 14);
+    QCOMPARE(program->alignment(), Qt::AlignHCenter | Qt::AlignVCenter);
+
+    const QString intro =
+        QString("An unexpected error has occured during sofware execution, and we apologize for that.\n\nTo help us "
+                "at improving the software and your user experience, you can upload the report file or send it at ")
+        + Settings::contactEmailAddress
+        + ".\nNote: this email box is used only for this matter and we don't answer to question ask through this "
+          "email. Our support is done through contact page available at "
+        + Settings::productWebAddress
+        + ".\n\nThe report only contains technical information on the running environment and software internal "
+          "details. No personal details are included in it.";
+    QCOMPARE(labelText(dialog.get(), "label"), intro);
+    QVERIFY(child<QLabel>(dialog.get(), "label")->wordWrap());
+    QCOMPARE(labelText(dialog.get(), "label_2"), QString("Report file:"));
+    QCOMPARE(labelText(dialog.get(), "label_4"), QString("Email:"));
+    QCOMPARE(labelText(dialog.get(), "label_5"), QString("(Your email is important if i need to contact you)"));
+    QCOMPARE(labelText(dialog.get(), "label_3"),
+             QString("Please describe what you were doing in the software when this error occured:"));
+
+    const QPalette hint = child<QLabel>(dialog.get(), "label_5")->palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text})
+            QCOMPARE(hint.color(group, role), QColor(255, 0, 0));
+    QCOMPARE(hint.color(QPalette::Disabled, QPalette::WindowText), QColor(120, 120, 120));
+
+    QVERIFY(child<QLineEdit>(dialog.get(), "lineEdit")->isReadOnly());
+    QLineEdit* email = child<QLineEdit>(dialog.get(), "lineEditEmail");
+    QVERIFY(!email->isReadOnly());
+    QVERIFY(email->text().isEmpty());
+    QVERIFY(email->placeholderText().isEmpty());
+
+    QPushButton* upload = child<QPushButton>(dialog.get(), "uploadButton");
+    QCOMPARE(upload->text(), QString("Upload"));
+    QVERIFY(upload->isDefault());
+    QCOMPARE(child<QPushButton>(dialog.get(), "pushButtonDelete")->text(), QString("Delete report"));
+    QCOMPARE(child<QPushButton>(dialog.get(), "pushButtonClose")->text(), QString("Close"));
+
+    // Rows of the main layout, top to bottom.
+    auto* rows = qobject_cast<QVBoxLayout*>(dialog->layout());
+    QVERIFY(rows);
+    QCOMPARE(rows->objectName(), QString("verticalLayout"));
+    QCOMPARE(rows->spacing(), 6);
+    QCOMPARE(rows->contentsMargins(), QMargins(11, 11, 11, 11));
+    const QStringList expected{"program", "label", "", "horizontalLayout_2", "horizontalLayout_3",
+                               "label_3", "descriptionTextEdit", "horizontalLayout"};
+    QStringList actual;
+    for (int i = 0; i < rows->count(); ++i) {
+        QLayoutItem* item = rows->itemAt(i);
+        actual << (item->widget() ? item->widget()->objectName()
+                                  : item->layout() ? item->layout()->objectName() : QString());
+    }
+    QCOMPARE(actual, expected);
+    QCOMPARE(rows->itemAt(2)->spacerItem()->sizeHint(), QSize(0, 34));
+}
+
+void DialogTest::controlsFollowUploadFlag_data()
+{
+    QTest::addColumn<bool>("uploadAllowed");
+    QTest::newRow("allowed") << true;
+    QTest::newRow("not allowed") << false;
+}
+
+void DialogTest::controlsFollowUploadFlag()
+{
+    QFETCH(bool, uploadAllowed);
+    auto dialog = makeDialog("/tmp/dumps", "abc", "text", uploadAllowed);
+    dialog->show();
+    for (const char* name : {"uploadButton", "pushButtonDelete", "lineEdit", "lineEditEmail"})
+        QVERIFY2(child(dialog.get(), name)->isEnabled() == uploadAllowed, name);
+    QVERIFY(child(dialog.get(), "descriptionTextEdit")->isEnabled());
+    QVERIFY(child(dialog.get(), "pushButtonClose")->isEnabled());
+    QVERIFY(!child(dialog.get(), "pushButtonDelete")->isVisible());
+    QVERIFY(child(dialog.get(), "pushButtonClose")->isVisible());
+}
+
+void DialogTest::reportFilePathAndRemoval_data()
+{
+    QTest::addColumn<QString>("directorySuffix");  // appended to a fresh temporary directory
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("shownSuffix");      // empty: nothing shown
+    QTest::addColumn<QString>("removedFile");
+
+    QTest::newRow("plain") << "" << "abc" << "/abc.dmp" << "abc.dmp";
+    QTest::newRow("trailing separator") << "/" << "abc" << "//abc.dmp" << "abc.dmp";
+    QTest::newRow("empty id") << "" << "" << QString() << ".dmp";
+}
+
+void DialogTest::reportFilePathAndRemoval()
+{
+    QFETCH(QString, directorySuffix);
+    QFETCH(QString, id);
+    QFETCH(QString, shownSuffix);
+    QFETCH(QString, removedFile);
+
+    QTemporaryDir temporary;
+    const QString directory = temporary.path() + directorySuffix;
+    const QString bystander = temporary.filePath("other.dmp");
+    QVERIFY(touch(temporary.filePath(removedFile)));
+    QVERIFY(touch(bystander));
+
+    auto dialog = makeDialog(directory, id);
+    const QString shown = child<QLineEdit>(dialog.get(), "lineEdit")->text();
+    QCOMPARE(shown, shownSuffix.isNull() ? QString() : temporary.path() + shownSuffix);
+    QVERIFY(QFile::exists(temporary.filePath(removedFile)));
+    dialog.reset();
+    QVERIFY(!QFile::exists(temporary.filePath(removedFile)));
+    QVERIFY(QFile::exists(bystander));
+}
+
+void DialogTest::removalFromCurrentDirectoryAndOfMissingFile()
+{
+    QTemporaryDir temporary;
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(temporary.path()));
+    QVERIFY(touch("abc.dmp"));
+    {
+        auto dialog = makeDialog("", "abc");
+        QVERIFY(child<QLineEdit>(dialog.get(), "lineEdit")->text().isEmpty());
+    }
+    QVERIFY(!QFile::exists("abc.dmp"));
+    {
+        // Already gone: nothing is reported, nothing else is touched.
+        MessageBoxWatcher watcher;
+        QVERIFY(touch("keep.dmp"));
+        auto dialog = makeDialog(temporary.path(), "abc");
+        dialog.reset();
+        QVERIFY(watcher.seen.isEmpty());
+        QVERIFY(QFile::exists("keep.dmp"));
+    }
+    QVERIFY(QDir::setCurrent(previous));
+}
+
+void DialogTest::descriptionPlainOrRich_data()
+{
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<QString>("plainText");
+    QTest::newRow("empty") << "" << "";
+    QTest::newRow("plain with an ampersand") << "Tom & Jerry" << "Tom & Jerry";
+    QTest::newRow("several lines") << "first\nsecond" << "first\nsecond";
+    QTest::newRow("rich text") << "<b>Bold</b> crash" << "Bold crash";
+}
+
+void DialogTest::descriptionPlainOrRich()
+{
+    QFETCH(QString, description);
+    QFETCH(QString, plainText);
+    auto dialog = makeDialog("/tmp/dumps", "abc", description);
+    QCOMPARE(child<QTextEdit>(dialog.get(), "descriptionTextEdit")->toPlainText(), plainText);
+}
+
+void DialogTest::closingEndsEventLoopWithZero_data()
+{
+    QTest::addColumn<int>("way");
+    QTest::newRow("Close button") << 0;
+    QTest::newRow("Escape key") << 1;
+    QTest::newRow("window close event") << 2;
+}
+
+void DialogTest::closingEndsEventLoopWithZero()
+{
+    QFETCH(int, way);
+    auto dialog = makeDialog();
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    QTimer::singleShot(0, dialog.get(), [&] {
+        if (way == 0)
+            child<QPushButton>(dialog.get(), "pushButtonClose")->click();
+        else if (way == 1)
+            QTest::keyClick(dialog.get(), Qt::Key_Escape);
+        else
+            dialog->close();
+    });
+    QTimer::singleShot(10000, qApp, [] { QCoreApplication::exit(99); });  // never hang the suite
+    QCOMPARE(QApplication::exec(), 0);
+    QVERIFY(!dialog->isVisible());
+    QCOMPARE(dialog->result(), int(QDialog::Rejected));
+}
+
+void DialogTest::layoutKeepsButtonsAtEdgesAndIntroUnclipped()
+{
+    auto dialog = makeDialog();
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    QLabel* intro = child<QLabel>(dialog.get(), "label");
+    QVERIFY(intro->height() >= intro->heightForWidth(intro->width()));
+
+    dialog->resize(dialog->width() + 200, dialog->height() + 100);
+    QTRY_COMPARE(child(dialog.get(), "uploadButton")->geometry().left(), 11);
+    QCOMPARE(child(dialog.get(), "pushButtonClose")->geometry().right(), dialog->width() - 12);
+}
+
+void DialogTest::deleteSlot()
+{
+    QTemporaryDir temporary;
+    QVERIFY(touch(temporary.filePath("abc.dmp")));
+    auto dialog = makeDialog(temporary.path(), "abc");
+    MessageBoxWatcher watcher;
+
+    QVERIFY(QMetaObject::invokeMethod(dialog.get(), "on_pushButtonDelete_clicked"));
+    QVERIFY(!QFile::exists(temporary.filePath("abc.dmp")));
+    QVERIFY(child<QLineEdit>(dialog.get(), "lineEdit")->text().isEmpty());
+    QVERIFY(!child(dialog.get(), "pushButtonDelete")->isEnabled());
+    QVERIFY(watcher.seen.isEmpty());
+
+    // The file is gone now, so a second removal fails and says so.
+    QVERIFY(QMetaObject::invokeMethod(dialog.get(), "on_pushButtonDelete_clicked"));
+    QCOMPARE(watcher.seen.size(), 1);
+    QCOMPARE(watcher.seen[0].title, QString("Error"));
+    QCOMPARE(watcher.seen[0].text, QString("Unable to delete the file."));
+    QCOMPARE(watcher.seen[0].icon, QMessageBox::Critical);
+    QCOMPARE(watcher.seen[0].parentName, QString("Dialog"));
+}
+
+void DialogTest::reportPageKeepsValuesInsideTheirItems()
+{
+    UrlRecorder recorder;
+    QDesktopServices::setUrlHandler("http", &recorder, "open");
+    const QString product = "Tom & Jerry=2 100%";
+    auto dialog = makeDialog("/tmp/dumps", "abc", QString(), true, product);
+    QVERIFY(QMetaObject::invokeMethod(dialog.get(), "on_pushButtonVisitSR_clicked"));
+    QDesktopServices::unsetUrlHandler("http");
+
+    QCOMPARE(recorder.opened.size(), 1);
+    const QUrl url = recorder.opened[0];
+    QCOMPARE(url.host() + (url.port() > 0 ? ":" + QString::number(url.port()) : QString()),
+             QString(Settings::reportServerHost));
+    QCOMPARE(url.path(), QString("/visitSR.php"));
+    const QUrlQuery query(url);
+    QCOMPARE(query.queryItems().size(), 4);
+    QCOMPARE(query.queryItemValue("prod", QUrl::FullyDecoded), product);
+    QCOMPARE(query.queryItemValue("ver", QUrl::FullyDecoded), QString("3.2.1"));
+    QCOMPARE(query.queryItemValue("os", QUrl::FullyDecoded), QString("Linux 6.1"));
+    QCOMPARE(query.queryItemValue("lang", QUrl::FullyDecoded), QString("en"));
+}
+
+QTEST_MAIN(DialogTest)
+#include "tst_dialog.moc"
