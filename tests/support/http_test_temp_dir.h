@@ -1,0 +1,37 @@
+#pragma once
+
+// A fresh directory under $TMPDIR (or /tmp), removed with its contents at scope end.
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+namespace testsupport {
+
+class TempDir {
+public:
+    TempDir()
+    {
+        const char* base = std::getenv("TMPDIR");
+        std::string pattern = std::string(base && *base ? base : "/tmp") + "/crashreporter-test-XXXXXX";
+        if (::mkdtemp(pattern.data()))
+            dirPath = pattern;
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    ~TempDir()
+    {
+        std::error_code ignored;
+        if (!dirPath.empty())
+            std::filesystem::remove_all(dirPath, ignored);
+    }
+
+    const std::string& path() const { return dirPath; }
+    std::string file(const std::string& name) const { return dirPath + "/" + name; }
+
+private:
+    std::string dirPath;
+};
+
+} // namespace testsupport

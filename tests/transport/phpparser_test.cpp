@@ -1,0 +1,56 @@
+#include "transport/httpformupload.h"
+
+#include "http_php_server_process.h"
+#include "http_test_temp_dir.h"
+#include "transport_test_util.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::string hex(const std::string& bytes)
+{
+    static const char digits[] = "0123456789abcdef";
+    std::string out;
+    for (unsigned char c : bytes) {
+        out.push_back(digits[c >> 4]);
+        out.push_back(digits[c & 15]);
+    }
+    return out;
+}
+
+// PHP's own multipart parser must get back every field and the file exactly.
+TEST(PhpParser, ReceivesEveryFieldAndTheFileExactly)
+{
+    testsupport::TempDir dir;
+    testsupport::PhpServerProcess php(PHP_EXECUTABLE, PHP_FORM_ECHO_SCRIPT);
+    ASSERT_TRUE(php.started());
+
+    std::string dump("MDMP\0\0\r\n--\r\n", 12);
+    for (int i = 0; i < 100000; ++i)
+        dump.push_back(static_cast<char>(i * 31 + 7));
+    const std::string dumpPath = dir.file("crash 2024.dmp");
+    testutil::writeFile(dumpPath, dump);
+
+    const FormFields fields{
+        {u"prod", u"Zeph Studio"},
+        {u"ver", u"4.0.1"},
+        {u"os", u""},
+        {u"comments_", u"user@example.com\nIt \"froze\" when saving\r\nd\u00e9j\u00e0 vu \u20ac"},
+    };
+    std::u16string reply;
+    std::int32_t status = 0;
+    ASSERT_TRUE(HttpFormUpload::post(testutil::wide(php.url()), fields, testutil::wide(dumpPath),
+                                     u"upload_file_minidump", std::nullopt, &reply, &status));
+    EXPECT_EQ(status, 200);
+
+    std::string expected;
+    for (const auto& field : fields)
+        expected += "field " + hex(testutil::narrow(field.first)) + " " + hex(testutil::narrow(field.second)) + "\n";
+    // PHP keeps only the last path component of a filename.
+    expected += "file " + hex("upload_file_minidump") + " " + hex("crash 2024.dmp") + " application/octet-stream 0 "
+        + hex(dump) + "\n";
+    EXPECT_EQ(testutil::narrow(reply), expected);
+}
+
+} // namespace

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "transport/formfields.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace transport {
+class HttpRequest;
+}
+
+// Posts one set of form fields and one file as a single multipart/form-data
+// request. All operations are static; nothing is kept between calls.
+class HttpFormUpload {
+public:
+    HttpFormUpload() = delete;
+
+    // Every key non-empty, of code units 0x20 to 0x7F other than '"'.
+    static bool fieldNamesValid(const FormFields& fields);
+
+    // 27 hyphens and 16 upper-case hex digits from two rand() draws.
+    static std::u16string makeBoundary();
+    static std::u16string makeContentTypeHeader(const std::u16string& boundary);
+
+    // The whole file, byte for byte. False when it cannot be opened or does
+    // not deliver as many bytes as its length.
+    static bool readFile(const std::u16string& path, std::vector<char>& contents);
+
+    // The request body; `body` is left as it was when false.
+    static bool buildBody(const FormFields& fields, const std::u16string& filePath,
+                          const std::u16string& filePartName, const std::u16string& boundary, std::string& body);
+
+    // Cut at the first zero; U+FFFD for malformed input; empty on failure.
+    static std::string utf16ToUtf8(const std::u16string& text);
+    static std::u16string utf8ToUtf16(const std::string& bytes);
+
+    // True only when the request went out, the status was 200 and the whole
+    // reply was read. A null output is absent; `statusCode` is 0 until a
+    // status arrived, `reply` is written only on true. With `timeoutMs`
+    // absent the client's bounded defaults apply.
+    static bool post(const std::u16string& url, const FormFields& fields, const std::u16string& filePath,
+                     const std::u16string& filePartName, std::optional<std::int32_t> timeoutMs,
+                     std::u16string* reply, std::int32_t* statusCode);
+
+    // Reads the entity of a request whose status was 200.
+    static bool readReply(const transport::HttpRequest& request, std::u16string* reply);
+
+    // "CrashReporter/1.0 (<platform>)", naming the platform it runs on.
+    static const char* userAgent();
+};

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "transport/formfields.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+enum class SendResult { Failed = 0, Rejected = 1, Succeeded = 2, Throttled = 3 };
+
+// Date (yyyymmdd as a number, -1 for none) of the last successful send and the
+// number of successful sends on that UTC day.
+struct CheckpointState {
+    std::int32_t lastSendDate = -1;
+    std::int32_t sendsToday = 0;
+};
+
+// Sends one crash report and keeps the daily count in the checkpoint file,
+// which is read once at construction and rewritten after each success.
+class ReportSender {
+public:
+    // An empty path means that no file is read or written.
+    explicit ReportSender(const std::u16string& checkpointPath);
+
+    // `reply` receives the server's text on success and is untouched otherwise.
+    SendResult send(const std::u16string& url, const FormFields& fields, const std::u16string& dumpFilePath,
+                    std::u16string& reply);
+
+    // Most successful sends per UTC day; -1 (the default) means no limit.
+    void setDailyLimit(std::int32_t limit) { dailyLimit = limit; }
+
+    const CheckpointState& checkpoint() const { return state; }
+
+private:
+    void loadCheckpoint(std::FILE* file);
+    void recordSuccess(std::int32_t date);
+
+    std::u16string checkpointPath;
+    std::int32_t dailyLimit = -1;
+    CheckpointState state;
+};
