@@ -50,22 +50,12 @@ TEST(Utf8ToUtf16, ConvertsCutsAndReplaces)
         {"truncated sequence", "x\xE2\x82", std::u16string{u'x', fffd}},
         {"overlong", "\xC0\xAF", std::u16string{fffd}},
         {"encoded surrogate", "\xED\xA0\x80", std::u16string{fffd}},
+        {"truncated four-byte", "\xF0\x9F\x98", std::u16string{fffd}},
+        {"bad continuation", "\xE2\x28\xA1", std::u16string{fffd, u'(', fffd}},
     };
-    for (const Utf8Case& c : cases) {
-        const std::u16string result = HttpFormUpload::utf8ToUtf16(c.input);
-        // Counted replacements differ between converters; that one appears, and
-        // that the valid text around it survives, is what matters.
-        if (c.expected.find(fffd) == std::u16string::npos) {
-            EXPECT_EQ(result, c.expected) << c.name;
-            continue;
-        }
-        EXPECT_NE(result.find(fffd), std::u16string::npos) << c.name;
-        EXPECT_EQ(result.find(u'?'), std::u16string::npos) << c.name;
-        for (char16_t unit : c.expected) {
-            if (unit != fffd)
-                EXPECT_NE(result.find(unit), std::u16string::npos) << c.name;
-        }
-    }
+    // One U+FFFD per invalid sequence, never '?'.
+    for (const Utf8Case& c : cases)
+        EXPECT_EQ(HttpFormUpload::utf8ToUtf16(c.input), c.expected) << c.name;
 }
 
 } // namespace
