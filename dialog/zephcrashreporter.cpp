@@ -1,14 +1,47 @@
 #include "dialog/zephcrashreporter.h"
 
 #include "settings.h"
+#include "transport/reportsender.h"
 #include "ui_dialogform.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QIcon>
 #include <QLayout>
 #include <QMessageBox>
 #include <QUrl>
+
+#include <string>
+
+namespace {
+
+// Text crosses to the transport as UTF-16 code units, cut at the first U+0000.
+std::u16string toWide(const QString& text)
+{
+    const int end = text.indexOf(QChar(0));
+    return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()), end < 0 ? text.size() : end);
+}
+
+// And back the same way; unlike QString::fromUtf16 this gives a leading byte-order
+// mark no meaning.
+QString fromWide(const std::u16string& text)
+{
+    const std::size_t end = text.find(u'\0');
+    return QString(reinterpret_cast<const QChar*>(text.data()),
+                   int(end == std::u16string::npos ? text.size() : end));
+}
+
+// The exchange blocks the GUI thread; the cursor tells the user the tool is working.
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+}  // namespace
 
 ZephCrashReporter::ZephCrashReporter(const QString& productName, const QString& productVersion,
                                      const QString& osText, const QString& uiLanguage,
@@ -99,7 +132,35 @@ void ZephCrashReporter::on_pushButtonVisitSR_clicked()
 
 void ZephCrashReporter::on_uploadButton_clicked()
 {
-    // Sending the report is not wired up yet.
+    const QString comments =
+        form->lineEditEmail->text() + QLatin1Char('\n') + form->descriptionTextEdit->toPlainText();
+
+    // A new sender per click reads the checkpoint file afresh.
+    ReportSender sender(u"checkpoint");
+    FormFields fields;
+    fields[u"prod"] = toWide(productName);
+    fields[u"ver"] = toWide(productVersion);
+    fields[u"os"] = toWide(osText);
+    fields[u"comments_"] = toWide(comments);
+
+    const std::u16string url =
+        toWide(QStringLiteral("http://") + QString::fromUtf8(Settings::reportServerHost) + QStringLiteral("/upload.php"));
+    std::u16string reply;
+    SendResult result;
+    {
+        WaitCursor busy;
+        result = sender.send(url, fields, toWide(dumpFilePath()), reply);
+    }
+
+    if (result == SendResult::Succeeded) {
+        QMessageBox::information(this, tr("Report upload"), fromWide(reply), QMessageBox::Ok, QMessageBox::Ok);
+        form->uploadButton->setEnabled(false);
+    } else {
+        QMessageBox::warning(this, tr("Report upload"),
+                             tr("The server seems to be down. Please send the report to %1.")
+                                 .arg(QString::fromUtf8(Settings::supportEmailAddress)),
+                             QMessageBox::Ok, QMessageBox::Ok);
+    }
 }
 
 void ZephCrashReporter::on_pushButtonClose_clicked()

@@ -4,7 +4,7 @@
 //
 //   ROBOT_REPORT   file that receives the JSON report (rewritten after every step)
 //   ROBOT_STEPS    steps separated by line feeds:
-//                    email <text> | description <text> | upload |
+//                    email <text> | description <text> (\n: a line feed) | upload |
 //                    close-button | escape | close-window
 
 #include "messagebox_watcher.h"
@@ -65,7 +65,8 @@ private:
             return;
         const QString step = pending.takeFirst();
         const QString verb = step.section(QLatin1Char(' '), 0, 0);
-        const QString argument = step.section(QLatin1Char(' '), 1);
+        QString argument = step.section(QLatin1Char(' '), 1);
+        argument.replace(QLatin1String("\\n"), QLatin1String("\n"));
         if (verb == QLatin1String("email")) {
             child<QLineEdit>(dialog, "lineEditEmail")->setText(argument);
         } else if (verb == QLatin1String("description")) {

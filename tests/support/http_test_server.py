@@ -21,6 +21,8 @@ Usage:
   --record-dir DIR  write each request's raw bytes (request line, headers, body) to
                     DIR/request-<k>.bin, k = 1, 2, ..., before answering
   --max-seconds S   exit by itself after S seconds (default 30)
+  --port N          listen on this port instead of a free one (for programs whose
+                    server address is fixed when they are built)
 
 Binds 127.0.0.1 on a free port and prints "PORT <n>" as its first line of standard
 output. Serves any number of requests, one connection each (Connection: close),
@@ -121,6 +123,7 @@ def main():
     parser.add_argument("--never-answer", action="store_true")
     parser.add_argument("--record-dir")
     parser.add_argument("--max-seconds", type=float, default=30)
+    parser.add_argument("--port", type=int, default=0)
     args = parser.parse_args()
     entity = bytes.fromhex(args.body_hex) if args.body_hex is not None else args.body.encode("utf-8")
 
@@ -129,7 +132,9 @@ def main():
     deadline.start()
 
     listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
-    listener.bind(("127.0.0.1", 0))
+    # A fixed port may still hold connections of the previous test in TIME_WAIT.
+    listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+    listener.bind(("127.0.0.1", args.port))
     listener.listen(16)
     sys.stdout.write("PORT %d\n" % listener.getsockname()[1])
     sys.stdout.flush()

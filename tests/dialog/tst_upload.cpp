@@ -1,0 +1,257 @@
+// "Upload" end to end: the dialog sends the dump to a real HTTP server on the loopback
+// interface, and the user sees the server's reply or the failure warning.
+
+#include "dialog/zephcrashreporter.h"
+#include "messagebox_watcher.h"
+#include "recorded_request.h"
+#include "server_process.h"
+#include "settings.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const QString failureText = QString("The server seems to be down. Please send the report to %1.")
+                                .arg(Settings::supportEmailAddress);
+const QByteArray dumpBytes("MDMP\x93\xa7\0\x01 minidump bytes\r\n", 24);
+
+std::unique_ptr<ServerProcess> startTestServer(const QString& recordDir, const QStringList& options)
+{
+    return std::make_unique<ServerProcess>(
+        "python3",
+        QStringList{HTTP_TEST_SERVER_SCRIPT, "--port", QString::number(TEST_SERVER_PORT), "--record-dir", recordDir,
+                    "--max-seconds", "60"}
+            + options,
+        "PORT ");
+}
+
+QString todayUtc() { return QDateTime::currentDateTimeUtc().date().toString("yyyyMMdd"); }
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+}  // namespace
+
+class UploadTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void successShowsReplyAndDisablesUpload_data();
+    void successShowsReplyAndDisablesUpload();
+    void failureShowsWarningAndAllowsRetry_data();
+    void failureShowsWarningAndAllowsRetry();
+    void missingDumpSendsNothing();
+    void fieldsArriveInKeyOrderWithExactValues_data();
+    void fieldsArriveInKeyOrderWithExactValues();
+    void checkpointCountsTheDaysUploads();
+
+private:
+    std::unique_ptr<ZephCrashReporter> makeDialog(const QString& product = "Lumvik Studio");
+    QVector<SeenMessageBox> clickUpload(ZephCrashReporter& dialog);
+    QString recorded(int k) const { return work->filePath(QString("requests/request-%1.bin").arg(k)); }
+
+    std::unique_ptr<QTemporaryDir> work;
+    QString previousDirectory;
+};
+
+void UploadTest::init()
+{
+    // Each test gets its own current directory, where the checkpoint file is kept.
+    work = std::make_unique<QTemporaryDir>();
+    previousDirectory = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(work->path()));
+    QVERIFY(QDir().mkdir("requests"));
+    QVERIFY(QDir().mkdir("dumps"));
+    QFile dump(work->filePath("dumps/8c1e-42.dmp"));
+    QVERIFY(dump.open(QIODevice::WriteOnly) && dump.write(dumpBytes) == dumpBytes.size());
+}
+
+void UploadTest::cleanup()
+{
+    QDir::setCurrent(previousDirectory);
+    work.reset();
+}
+
+std::unique_ptr<ZephCrashReporter> UploadTest::makeDialog(const QString& product)
+{
+    auto dialog = std::make_unique<ZephCrashReporter>(product, "3.2.1", "Linux 6.1 x86_64", "xx-lang-marker",
+                                                      work->filePath("dumps"), "8c1e-42", "", true);
+    dialog->show();
+    return dialog;
+}
+
+QVector<SeenMessageBox> UploadTest::clickUpload(ZephCrashReporter& dialog)
+{
+    MessageBoxWatcher watcher;
+    dialog.findChild<QPushButton*>("uploadButton")->click();
+    // The cursor is back to normal once the exchange is over.
+    if (QApplication::overrideCursor())
+        qWarning("override cursor left set");
+    return watcher.seen;
+}
+
+void UploadTest::successShowsReplyAndDisablesUpload_data()
+{
+    QTest::addColumn<QString>("reply");
+    QTest::newRow("one line") << "Thank you, report 1234 was received.";
+    QTest::newRow("empty") << "";
+    QTest::newRow("non-ASCII") << "Merci, rapport n° 7 reçu ✓";
+}
+
+void UploadTest::successShowsReplyAndDisablesUpload()
+{
+    QFETCH(QString, reply);
+    auto server = startTestServer(work->filePath("requests"), {"--status", "200", "--body", reply});
+    QVERIFY(server->isReady());
+    auto dialog = makeDialog();
+
+    const auto boxes = clickUpload(*dialog);
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].icon, QMessageBox::Information);
+    QCOMPARE(boxes[0].title, QString("Report upload"));
+    QCOMPARE(boxes[0].text, reply);
+    QCOMPARE(boxes[0].parentName, QString("Dialog"));
+    QVERIFY(!dialog->findChild<QPushButton*>("uploadButton")->isEnabled());
+    QVERIFY(!QApplication::overrideCursor());
+
+    const RecordedRequest request = readRecordedRequest(recorded(1));
+    QCOMPARE(request.requestLine, QByteArray("POST /upload.php HTTP/1.1"));
+    QVERIFY(request.wellFormed);
+    QCOMPARE(request.parts.size(), 5);
+    QCOMPARE(request.parts[4].name, QByteArray("upload_file_minidump"));
+    QCOMPARE(request.parts[4].value, dumpBytes);
+    // The dump stays until the dialog goes away.
+    QVERIFY(QFile::exists(work->filePath("dumps/8c1e-42.dmp")));
+}
+
+void UploadTest::failureShowsWarningAndAllowsRetry_data()
+{
+    QTest::addColumn<QStringList>("serverOptions");  // empty: no server at all
+    QTest::newRow("404") << QStringList{"--status", "404", "--body", "Not here"};
+    QTest::newRow("500") << QStringList{"--status", "500", "--body", "Broken"};
+    QTest::newRow("400 rejected") << QStringList{"--status", "400", "--body", "Bad report"};
+    QTest::newRow("200 that promises more than it sends") << QStringList{"--status", "200", "--length", "9999"};
+    QTest::newRow("no server") << QStringList{};
+}
+
+void UploadTest::failureShowsWarningAndAllowsRetry()
+{
+    QFETCH(QStringList, serverOptions);
+    std::unique_ptr<ServerProcess> server;
+    if (!serverOptions.isEmpty()) {
+        server = startTestServer(work->filePath("requests"), serverOptions);
+        QVERIFY(server->isReady());
+    }
+    auto dialog = makeDialog();
+
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        const auto boxes = clickUpload(*dialog);
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes[0].icon, QMessageBox::Warning);
+        QCOMPARE(boxes[0].title, QString("Report upload"));
+        QCOMPARE(boxes[0].text, failureText);
+        QVERIFY(dialog->findChild<QPushButton*>("uploadButton")->isEnabled());
+        QVERIFY(!QApplication::overrideCursor());
+        if (server)
+            QVERIFY2(QFile::exists(recorded(attempt)), "every click sends the report again");
+    }
+    QVERIFY(!QFile::exists("checkpoint"));
+}
+
+void UploadTest::missingDumpSendsNothing()
+{
+    auto server = startTestServer(work->filePath("requests"), {"--status", "200"});
+    QVERIFY(server->isReady());
+    auto dialog = makeDialog();
+    QVERIFY(QFile::remove(work->filePath("dumps/8c1e-42.dmp")));
+
+    const auto boxes = clickUpload(*dialog);
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].text, failureText);
+    QVERIFY(dialog->findChild<QPushButton*>("uploadButton")->isEnabled());
+    QTest::qWait(200);
+    QVERIFY(QDir(work->filePath("requests")).isEmpty());
+}
+
+void UploadTest::fieldsArriveInKeyOrderWithExactValues_data()
+{
+    QTest::addColumn<QString>("product");
+    QTest::addColumn<QString>("email");
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<QByteArray>("prod");
+    QTest::addColumn<QByteArray>("comments");
+
+    QTest::newRow("empty e-mail and description")
+        << "Lumvik Studio" << "" << "" << QByteArray("Lumvik Studio") << QByteArray("\n");
+    QTest::newRow("several lines") << "Lumvik Studio" << "ana@example.org" << "Opened a file.\nThen it froze.\n"
+                                   << QByteArray("Lumvik Studio")
+                                   << QByteArray("ana@example.org\nOpened a file.\nThen it froze.\n");
+    QTest::newRow("non-ASCII as UTF-8") << "Lümvik ✓" << "zoë@example.org" << "Plantage à l'ouverture"
+                                        << QByteArray("L\xc3\xbcmvik \xe2\x9c\x93")
+                                        << QByteArray("zo\xc3\xab@example.org\nPlantage \xc3\xa0 l'ouverture");
+    QTest::newRow("text after U+0000 is cut")
+        << QString("Lum") + QChar(0) + "vik" << "a@b.c" << "x" << QByteArray("Lum") << QByteArray("a@b.c\nx");
+}
+
+void UploadTest::fieldsArriveInKeyOrderWithExactValues()
+{
+    QFETCH(QString, product);
+    QFETCH(QString, email);
+    QFETCH(QString, description);
+    QFETCH(QByteArray, prod);
+    QFETCH(QByteArray, comments);
+
+    auto server = startTestServer(work->filePath("requests"), {"--status", "200"});
+    QVERIFY(server->isReady());
+    auto dialog = makeDialog(product);
+    dialog->findChild<QLineEdit*>("lineEditEmail")->setText(email);
+    dialog->findChild<QTextEdit*>("descriptionTextEdit")->setPlainText(description);
+    QCOMPARE(clickUpload(*dialog).size(), 1);
+
+    const RecordedRequest request = readRecordedRequest(recorded(1));
+    QVERIFY(request.wellFormed);
+    QStringList names;
+    for (const RecordedPart& part : request.parts)
+        names << QString::fromLatin1(part.name);
+    QCOMPARE(names, QStringList({"comments_", "os", "prod", "ver", "upload_file_minidump"}));
+    QCOMPARE(request.parts[0].value, comments);
+    QCOMPARE(request.parts[1].value, QByteArray("Linux 6.1 x86_64"));
+    QCOMPARE(request.parts[2].value, prod);
+    QCOMPARE(request.parts[3].value, QByteArray("3.2.1"));
+    QVERIFY2(request.parts[4].headers.contains(
+                 "filename=\"" + QDir(work->filePath("dumps")).path().toUtf8() + "/8c1e-42.dmp\""),
+             request.parts[4].headers.constData());
+    QVERIFY2(!request.body.contains("xx-lang-marker"), "the user-interface language is not sent");
+}
+
+void UploadTest::checkpointCountsTheDaysUploads()
+{
+    auto server = startTestServer(work->filePath("requests"), {"--status", "200"});
+    QVERIFY(server->isReady());
+    for (int run = 1; run <= 2; ++run) {
+        auto dialog = makeDialog();  // a new dialog, as after a second crash on the same day
+        QCOMPARE(clickUpload(*dialog).size(), 1);
+        QCOMPARE(readFile("checkpoint"), ("GBP1\n" + todayUtc() + "\n" + QString::number(run) + "\n").toLatin1());
+        dialog.reset();
+        QFile dump(work->filePath("dumps/8c1e-42.dmp"));
+        QVERIFY(dump.open(QIODevice::WriteOnly) && dump.write(dumpBytes) == dumpBytes.size());
+    }
+}
+
+QTEST_MAIN(UploadTest)
+#include "tst_upload.moc"
