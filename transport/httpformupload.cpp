@@ -4,6 +4,7 @@
 #include "transport/utfconversion.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,6 +33,22 @@ public:
 private:
     int descriptor;
 };
+
+// Dumps run to hundreds of MiB; faulting their memory in 2 MiB pages rather
+// than 4 KiB ones takes a good part of the time of reading them.
+void adviseLargeBuffer(char* data, std::size_t size)
+{
+#ifdef MADV_HUGEPAGE
+    const std::uintptr_t page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const std::uintptr_t begin = (reinterpret_cast<std::uintptr_t>(data) + page - 1) / page * page;
+    const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(data) + size) / page * page;
+    if (end > begin)
+        ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#else
+    (void)data;
+    (void)size;
+#endif
+}
 
 std::u16string asciiToUtf16(const char* text)
 {
@@ -98,7 +115,7 @@ std::u16string HttpFormUpload::makeContentTypeHeader(const std::u16string& bound
     return asciiToUtf16(contentTypePrefix) + boundary;
 }
 
-bool HttpFormUpload::readFile(const std::u16string& path, std::vector<char>& contents)
+bool HttpFormUpload::readFile(const std::u16string& path, std::string& buffer)
 {
     const std::string localPath = utf16ToUtf8(path);
     if (localPath.empty())
@@ -109,10 +126,14 @@ bool HttpFormUpload::readFile(const std::u16string& path, std::vector<char>& con
     if (file.get() < 0 || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode))
         return false;
 
-    std::vector<char> buffer(static_cast<std::size_t>(status.st_size));
+    const std::size_t start = buffer.size();
+    const std::size_t length = static_cast<std::size_t>(status.st_size);
+    buffer.reserve(start + length);
+    adviseLargeBuffer(&buffer[0] + start, buffer.capacity() - start);
+    buffer.resize(start + length);
     std::size_t filled = 0;
-    while (filled < buffer.size()) {
-        const ssize_t count = ::read(file.get(), buffer.data() + filled, buffer.size() - filled);
+    while (filled < length) {
+        const ssize_t count = ::read(file.get(), &buffer[start + filled], length - filled);
         if (count < 0 && errno == EINTR)
             continue;
         if (count <= 0)
@@ -120,9 +141,10 @@ bool HttpFormUpload::readFile(const std::u16string& path, std::vector<char>& con
         filled += static_cast<std::size_t>(count);
     }
     // A file that shrank or a failed read must not go out padded with zeros.
-    if (filled != buffer.size())
+    if (filled != length) {
+        buffer.resize(start);
         return false;
-    contents = std::move(buffer);
+    }
     return true;
 }
 
@@ -130,44 +152,34 @@ bool HttpFormUpload::buildBody(const FormFields& fields, const std::u16string& f
                                const std::u16string& filePartName, const std::u16string& boundary,
                                std::string& body)
 {
-    std::vector<char> file;
-    if (!readFile(filePath, file))
-        return false;
     const std::string delimiter = utf16ToUtf8(boundary);
     const std::string fileName = utf16ToUtf8(filePath);
     const std::string partName = utf16ToUtf8(filePartName);
     if (delimiter.empty() || fileName.empty() || partName.empty())
         return false;
 
-    std::vector<std::pair<std::string, std::string>> parts;
-    parts.reserve(fields.size());
-    for (const auto& field : fields)
-        parts.emplace_back(utf16ToUtf8(field.first), utf16ToUtf8(field.second));
-
-    static constexpr char dispositionStart[] = "Content-Disposition: form-data; name=\"";
-    static constexpr char fileType[] = "Content-Type: application/octet-stream\r\n";
-    const std::size_t delimiterLine = 2 + delimiter.size() + 2;
-    std::size_t size = delimiterLine + (sizeof dispositionStart - 1) + partName.size() + 13 + fileName.size() + 3
-        + (sizeof fileType - 1) + 2 + file.size() + 2 + delimiterLine + 2;
-    for (const auto& part : parts)
-        size += delimiterLine + (sizeof dispositionStart - 1) + part.first.size() + 5 + part.second.size() + 2;
-
-    // Reserved to the byte: the body is as large as the file, and growing it
-    // by doubling would cost a third copy.
     std::string assembled;
-    assembled.reserve(size);
-    for (const auto& part : parts) {
+    for (const auto& field : fields) {
         assembled.append("--").append(delimiter).append("\r\n");
-        assembled.append(dispositionStart).append(part.first).append("\"\r\n\r\n");
-        assembled.append(part.second).append("\r\n");
+        assembled.append("Content-Disposition: form-data; name=\"").append(utf16ToUtf8(field.first));
+        assembled.append("\"\r\n\r\n").append(utf16ToUtf8(field.second)).append("\r\n");
     }
     assembled.append("--").append(delimiter).append("\r\n");
-    assembled.append(dispositionStart).append(partName).append("\"; filename=\"").append(fileName).append("\"\r\n");
-    assembled.append(fileType);
+    assembled.append("Content-Disposition: form-data; name=\"").append(partName);
+    assembled.append("\"; filename=\"").append(fileName).append("\"\r\n");
+    assembled.append("Content-Type: application/octet-stream\r\n");
     assembled.append("\r\n");
-    assembled.append(file.data(), file.size());
-    assembled.append("\r\n");
-    assembled.append("--").append(delimiter).append("--\r\n");
+
+    // The file is read straight into the body, which is reserved to its final
+    // size: a separate file buffer, or growing the body by doubling, would
+    // each cost another copy of the whole dump.
+    const std::string closing = "\r\n--" + delimiter + "--\r\n";
+    struct stat status {};
+    if (::stat(fileName.c_str(), &status) == 0 && S_ISREG(status.st_mode))
+        assembled.reserve(assembled.size() + static_cast<std::size_t>(status.st_size) + closing.size());
+    if (!readFile(filePath, assembled))
+        return false;
+    assembled.append(closing);
     body = std::move(assembled);
     return true;
 }

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace transport {
 class HttpRequest;
@@ -24,9 +23,10 @@ public:
     static std::u16string makeBoundary();
     static std::u16string makeContentTypeHeader(const std::u16string& boundary);
 
-    // The whole file, byte for byte. False when it cannot be opened or does
-    // not deliver as many bytes as its length.
-    static bool readFile(const std::u16string& path, std::vector<char>& contents);
+    // Appends the whole file, byte for byte, to `buffer`. False when it cannot
+    // be opened or does not deliver as many bytes as its length; `buffer` is
+    // then as it was.
+    static bool readFile(const std::u16string& path, std::string& buffer);
 
     // The request body; `body` is left as it was when false.
     static bool buildBody(const FormFields& fields, const std::u16string& filePath,

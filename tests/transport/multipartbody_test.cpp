@@ -146,21 +146,21 @@ TEST(ReadFile, FailsWhenTheReadDeliversLessThanTheLength)
     struct stat status {};
     if (::stat(path, &status) != 0 || status.st_size != 4096)
         GTEST_SKIP() << "no sysfs attribute to read";
-    std::vector<char> contents{'x'};
+    std::string contents = "kept";
     EXPECT_FALSE(HttpFormUpload::readFile(wide(path), contents));
-    EXPECT_EQ(contents, std::vector<char>{'x'});
+    EXPECT_EQ(contents, "kept");
 }
 
-TEST(ReadFile, ReadsBinaryBytesUnchanged)
+TEST(ReadFile, AppendsBinaryBytesUnchanged)
 {
     testsupport::TempDir dir;
     std::string bytes(70000, '\0');
     for (std::size_t i = 0; i < bytes.size(); ++i)
         bytes[i] = static_cast<char>(i * 7);
     writeFile(dir.file("bin"), bytes);
-    std::vector<char> contents;
+    std::string contents = "head";
     ASSERT_TRUE(HttpFormUpload::readFile(wide(dir.file("bin")), contents));
-    EXPECT_EQ(std::string(contents.begin(), contents.end()), bytes);
+    EXPECT_EQ(contents, "head" + bytes);
 }
 
 } // namespace
