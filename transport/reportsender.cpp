@@ -85,19 +85,19 @@ void ReportSender::loadCheckpoint(std::FILE* file)
         return;
     const std::optional<std::int32_t> date = scanInteger(file);
     if (!date) {
-        state.lastSendDate = -1;
+        lastSendDate = -1;
         return;
     }
-    state.lastSendDate = *date;
+    lastSendDate = *date;
     const std::optional<std::int32_t> count = scanInteger(file);
-    state.sendsToday = count ? *count : 0;
+    sendsToday = count ? *count : 0;
 }
 
 SendResult ReportSender::send(const std::u16string& url, const FormFields& fields,
                               const std::u16string& dumpFilePath, std::u16string& reply)
 {
     const std::int32_t today = todayUtc();
-    if (today == state.lastSendDate && dailyLimit != -1 && state.sendsToday >= dailyLimit)
+    if (today == lastSendDate && dailyLimit != -1 && sendsToday >= dailyLimit)
         return SendResult::Throttled;
 
     std::int32_t status = 0;
@@ -112,18 +112,18 @@ SendResult ReportSender::send(const std::u16string& url, const FormFields& field
 
 void ReportSender::recordSuccess(std::int32_t date)
 {
-    if (date != state.lastSendDate) {
-        state.lastSendDate = date;
-        state.sendsToday = 0;
+    if (date != lastSendDate) {
+        lastSendDate = date;
+        sendsToday = 0;
     }
-    if (state.sendsToday < std::numeric_limits<std::int32_t>::max())
-        ++state.sendsToday;
+    if (sendsToday < std::numeric_limits<std::int32_t>::max())
+        ++sendsToday;
     if (checkpointPath.empty())
         return;
     const ScopedFile file = openFile(checkpointPath, "w");
     if (!file)
         return;
     std::fputs(signatureLine, file.get());
-    std::fprintf(file.get(), "%d\n", state.lastSendDate);
-    std::fprintf(file.get(), "%d\n", state.sendsToday);
+    std::fprintf(file.get(), "%d\n", lastSendDate);
+    std::fprintf(file.get(), "%d\n", sendsToday);
 }

@@ -29,7 +29,7 @@ public:
     // Most successful sends per UTC day; -1 (the default) means no limit.
     void setDailyLimit(std::int32_t limit) { dailyLimit = limit; }
 
-    const CheckpointState& checkpoint() const { return state; }
+    CheckpointState checkpoint() const { return {lastSendDate, sendsToday}; }
 
 private:
     void loadCheckpoint(std::FILE* file);
@@ -37,5 +37,6 @@ private:
 
     std::u16string checkpointPath;
     std::int32_t dailyLimit = -1;
-    CheckpointState state;
+    std::int32_t lastSendDate = -1;
+    std::int32_t sendsToday = 0;
 };
