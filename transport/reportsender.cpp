@@ -2,7 +2,12 @@
 
 #include "transport/httpformupload.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cctype>
+#include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <limits>
@@ -18,12 +23,117 @@ struct FileCloser {
 };
 using ScopedFile = std::unique_ptr<std::FILE, FileCloser>;
 
-ScopedFile openFile(const std::u16string& path, const char* mode)
+// Opened without blocking, so that a FIFO or a device put where the checkpoint
+// belongs cannot hold the dialog; only a regular file is read.
+ScopedFile openForReading(const std::u16string& path)
 {
     const std::string localPath = HttpFormUpload::utf16ToUtf8(path);
     if (localPath.empty())
         return nullptr;
-    return ScopedFile(std::fopen(localPath.c_str(), mode));
+    const int descriptor = ::open(localPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0)
+        return nullptr;
+    struct stat status {};
+    std::FILE* file = nullptr;
+    if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode))
+        file = ::fdopen(descriptor, "r");
+    if (!file)
+        ::close(descriptor);
+    return ScopedFile(file);
+}
+
+class ScopedDescriptor {
+public:
+    explicit ScopedDescriptor(int descriptor) : descriptor(descriptor) {}
+    ScopedDescriptor(const ScopedDescriptor&) = delete;
+    ScopedDescriptor& operator=(const ScopedDescriptor&) = delete;
+    ~ScopedDescriptor() { reset(); }
+    int get() const { return descriptor; }
+    // Closing reports write-back errors that write() did not.
+    bool reset()
+    {
+        const bool closed = descriptor < 0 || ::close(descriptor) == 0;
+        descriptor = -1;
+        return closed;
+    }
+
+private:
+    int descriptor;
+};
+
+// A new file beside the checkpoint that is removed again unless it was renamed
+// into place.
+class TemporarySibling {
+public:
+    explicit TemporarySibling(const std::string& target)
+        : name(target + ".XXXXXX"), file(::mkostemp(&name[0], O_CLOEXEC)), exists(file.get() >= 0)
+    {
+    }
+    TemporarySibling(const TemporarySibling&) = delete;
+    TemporarySibling& operator=(const TemporarySibling&) = delete;
+    ~TemporarySibling()
+    {
+        file.reset();
+        if (exists && !committed)
+            ::unlink(name.c_str());
+    }
+    bool created() const { return file.get() >= 0; }
+    int descriptor() const { return file.get(); }
+    bool close() { return file.reset(); }
+    bool renameTo(const std::string& target)
+    {
+        committed = ::rename(name.c_str(), target.c_str()) == 0;
+        return committed;
+    }
+
+private:
+    std::string name;
+    ScopedDescriptor file;
+    bool exists;
+    bool committed = false;
+};
+
+bool writeAll(int descriptor, const std::string& bytes)
+{
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t count = ::write(descriptor, bytes.data() + written, bytes.size() - written);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
+            return false;
+        written += static_cast<std::size_t>(count);
+    }
+    return true;
+}
+
+std::string parentDirectory(const std::string& path)
+{
+    const std::string::size_type slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The whole new content goes to a fresh file that is flushed to disk and then
+// renamed over the old one, so a crash or a full disk leaves either the old
+// file or the new one, never a cut one. rename() replaces a link at the path
+// rather than writing through it. A directory at the path is left alone.
+bool replaceFile(const std::string& path, const std::string& content)
+{
+    struct stat existing {};
+    if (::lstat(path.c_str(), &existing) == 0 && S_ISDIR(existing.st_mode))
+        return false;
+    TemporarySibling temporary(path);
+    if (!temporary.created() || ::fchmod(temporary.descriptor(), 0644) != 0
+        || !writeAll(temporary.descriptor(), content) || ::fsync(temporary.descriptor()) != 0 || !temporary.close()
+        || !temporary.renameTo(path))
+        return false;
+    // Makes the rename itself durable; the file is in place either way.
+    const ScopedDescriptor directory(::open(parentDirectory(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (directory.get() >= 0)
+        ::fsync(directory.get());
+    return true;
 }
 
 // Reads what "%d\n" reads: blanks skipped, an optional sign, decimal digits,
@@ -73,7 +183,7 @@ ReportSender::ReportSender(const std::u16string& checkpointPath) : checkpointPat
 {
     if (checkpointPath.empty())
         return;
-    const ScopedFile file = openFile(checkpointPath, "r");
+    const ScopedFile file = openForReading(checkpointPath);
     if (file)
         loadCheckpoint(file.get());
 }
@@ -120,10 +230,8 @@ void ReportSender::recordSuccess(std::int32_t date)
         ++sendsToday;
     if (checkpointPath.empty())
         return;
-    const ScopedFile file = openFile(checkpointPath, "w");
-    if (!file)
+    const std::string localPath = HttpFormUpload::utf16ToUtf8(checkpointPath);
+    if (localPath.empty())
         return;
-    std::fputs(signatureLine, file.get());
-    std::fprintf(file.get(), "%d\n", lastSendDate);
-    std::fprintf(file.get(), "%d\n", sendsToday);
+    replaceFile(localPath, signatureLine + std::to_string(lastSendDate) + "\n" + std::to_string(sendsToday) + "\n");
 }

@@ -6,9 +6,19 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
+#include <functional>
+#include <future>
 #include <iterator>
 
 namespace {
@@ -213,6 +223,112 @@ TEST_F(SenderTest, WithoutAWritableFileTheCountStillChangesInMemory)
         EXPECT_EQ(sender.checkpoint().sendsToday, 2);
     }
     EXPECT_FALSE(std::ifstream(dir.file("no-such-dir/checkpoint")));
+}
+
+// Names in the directory other than the dump and the checkpoint: a leftover
+// temporary file would show here.
+std::vector<std::string> strayFiles(const std::string& dir)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        const std::string name = entry.path().filename().string();
+        if (name != "checkpoint" && name != "crash.dmp" && name != "victim")
+            names.push_back(name);
+    }
+    return names;
+}
+
+TEST_F(SenderTest, TheCheckpointIsReplacedNotWrittenThrough)
+{
+    testsupport::HttpTestServerProcess server({});
+    ASSERT_TRUE(server.started());
+    const std::string victim = dir.file("victim");
+    const std::string expected = checkpointText(utcToday(), 1);
+    struct Case {
+        const char* name;
+        std::function<void()> prepare;
+    };
+    const Case cases[] = {
+        {"no file", [] {}},
+        {"a link to another file", [&] { ASSERT_EQ(::symlink(victim.c_str(), checkpoint.c_str()), 0); }},
+        {"a dangling link", [&] { ASSERT_EQ(::symlink(dir.file("nowhere").c_str(), checkpoint.c_str()), 0); }},
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(checkpoint.c_str(), 0600), 0); }},
+        {"a read-only file", [&] {
+             testutil::writeFile(checkpoint, checkpointText(20000101, 9));
+             ASSERT_EQ(::chmod(checkpoint.c_str(), 0400), 0);
+         }},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(checkpoint);
+        testutil::writeFile(victim, "not a checkpoint");
+        c.prepare();
+        ReportSender sender(wide(checkpoint));
+        std::u16string reply;
+        EXPECT_EQ(sendWith(sender, server.url(), reply), SendResult::Succeeded) << c.name;
+        struct stat status {};
+        ASSERT_EQ(::lstat(checkpoint.c_str(), &status), 0) << c.name;
+        EXPECT_TRUE(S_ISREG(status.st_mode)) << c.name;
+        EXPECT_EQ(status.st_mode & 07777, 0644u) << c.name;
+        EXPECT_EQ(readAll(checkpoint), expected) << c.name;
+        EXPECT_EQ(readAll(victim), "not a checkpoint") << c.name;
+        EXPECT_EQ(strayFiles(dir.path()), std::vector<std::string>{}) << c.name;
+    }
+
+    // A directory of that name is neither written into nor replaced.
+    std::filesystem::remove(checkpoint);
+    ASSERT_TRUE(std::filesystem::create_directory(checkpoint));
+    ReportSender sender(wide(checkpoint));
+    std::u16string reply;
+    EXPECT_EQ(sendWith(sender, server.url(), reply), SendResult::Succeeded);
+    EXPECT_TRUE(std::filesystem::is_directory(checkpoint));
+    EXPECT_TRUE(std::filesystem::is_empty(checkpoint));
+    EXPECT_EQ(sender.checkpoint().sendsToday, 1);
+    EXPECT_EQ(strayFiles(dir.path()), std::vector<std::string>{});
+}
+
+TEST_F(SenderTest, AWriteThatFailsLeavesTheOldCheckpoint)
+{
+    testsupport::HttpTestServerProcess server({});
+    ASSERT_TRUE(server.started());
+    const std::string before = checkpointText(utcToday(), 4);
+    testutil::writeFile(checkpoint, before);
+    ReportSender sender(wide(checkpoint));
+
+    // A file size limit makes the write stop after a few bytes, as a full disk
+    // would (and works for root, whom permissions do not stop).
+    rlimit saved {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previousHandler = ::signal(SIGXFSZ, SIG_IGN);
+    rlimit tiny = saved;
+    tiny.rlim_cur = 6;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tiny), 0);
+    std::u16string reply;
+    const SendResult result = sendWith(sender, server.url(), reply);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    ::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_EQ(result, SendResult::Succeeded);
+    EXPECT_EQ(sender.checkpoint().sendsToday, 5);
+    EXPECT_EQ(readAll(checkpoint), before);
+    EXPECT_EQ(strayFiles(dir.path()), std::vector<std::string>{});
+}
+
+TEST_F(SenderTest, ACheckpointThatIsNotARegularFileIsNotWaitedFor)
+{
+    ASSERT_EQ(::mkfifo(checkpoint.c_str(), 0600), 0);
+    auto constructed = std::async(std::launch::async, [&] {
+        const ReportSender sender(wide(checkpoint));
+        return sender.checkpoint().lastSendDate;
+    });
+    const bool finished = constructed.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    if (!finished) {
+        // Release the blocked reader so that the test can end.
+        const int writer = ::open(checkpoint.c_str(), O_WRONLY | O_NONBLOCK);
+        if (writer >= 0)
+            ::close(writer);
+    }
+    EXPECT_TRUE(finished);
+    EXPECT_EQ(constructed.get(), -1);
 }
 
 } // namespace
