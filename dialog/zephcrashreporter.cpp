@@ -63,7 +63,7 @@ ZephCrashReporter::ZephCrashReporter(const QString& productName, const QString& 
 
     setWindowIcon(QIcon(QStringLiteral(":/UI/mosaique.png")));
     form->program->setText(productName);
-    if (!dumpDirectory.isEmpty() && !dumpId.isEmpty())
+    if (!dumpId.isEmpty())
         form->lineEdit->setText(dumpFilePath());
     form->descriptionTextEdit->setText(description);
 
@@ -99,7 +99,10 @@ void ZephCrashReporter::growToFitIntroText()
 
 QString ZephCrashReporter::dumpFilePath() const
 {
-    return dumpDirectory + QLatin1Char('/') + dumpId + QStringLiteral(".dmp");
+    // An empty directory is the current one, as for the removal: the file shown,
+    // sent and removed is always the same.
+    const QString directory = dumpDirectory.isEmpty() ? QDir::currentPath() : dumpDirectory;
+    return directory + QLatin1Char('/') + dumpId + QStringLiteral(".dmp");
 }
 
 bool ZephCrashReporter::removeDumpFile() const

@@ -206,8 +206,9 @@ void DialogTest::removalFromCurrentDirectoryAndOfMissingFile()
     QVERIFY(QDir::setCurrent(temporary.path()));
     QVERIFY(touch("abc.dmp"));
     {
+        // The file shown is the one removed (and the one uploaded).
         auto dialog = makeDialog("", "abc");
-        QVERIFY(child<QLineEdit>(dialog.get(), "lineEdit")->text().isEmpty());
+        QCOMPARE(child<QLineEdit>(dialog.get(), "lineEdit")->text(), QDir::current().absoluteFilePath("abc.dmp"));
     }
     QVERIFY(!QFile::exists("abc.dmp"));
     {

@@ -59,6 +59,7 @@ private slots:
     void fieldsArriveInKeyOrderWithExactValues_data();
     void fieldsArriveInKeyOrderWithExactValues();
     void checkpointCountsTheDaysUploads();
+    void emptyDirectorySendsAndRemovesTheSameFile();
 
 private:
     std::unique_ptr<ZephCrashReporter> makeDialog(const QString& product = "Lumvik Studio");
@@ -251,6 +252,31 @@ void UploadTest::checkpointCountsTheDaysUploads()
         QFile dump(work->filePath("dumps/8c1e-42.dmp"));
         QVERIFY(dump.open(QIODevice::WriteOnly) && dump.write(dumpBytes) == dumpBytes.size());
     }
+}
+
+void UploadTest::emptyDirectorySendsAndRemovesTheSameFile()
+{
+    // An empty directory is the current one, for the upload as for the removal.
+    QFile dump("8c1e-42.dmp");
+    QVERIFY(dump.open(QIODevice::WriteOnly) && dump.write(dumpBytes) == dumpBytes.size());
+    dump.close();
+    auto server = startTestServer(work->filePath("requests"), {"--status", "200"});
+    QVERIFY(server->isReady());
+    auto dialog = std::make_unique<ZephCrashReporter>("Lumvik Studio", "3.2.1", "Linux", "en", "", "8c1e-42", "", true);
+    const QString path = QDir::current().absoluteFilePath("8c1e-42.dmp");
+    QCOMPARE(dialog->findChild<QLineEdit*>("lineEdit")->text(), path);
+    const auto boxes = clickUpload(*dialog);
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].icon, QMessageBox::Information);
+
+    const RecordedRequest request = readRecordedRequest(recorded(1));
+    QVERIFY(request.wellFormed);
+    QCOMPARE(request.parts.size(), 5);
+    QCOMPARE(request.parts[4].value, dumpBytes);
+    QVERIFY2(request.parts[4].headers.contains("filename=\"" + path.toUtf8() + "\""),
+             request.parts[4].headers.constData());
+    dialog.reset();
+    QVERIFY(!QFile::exists(path));
 }
 
 QTEST_MAIN(UploadTest)
