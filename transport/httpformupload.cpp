@@ -72,6 +72,25 @@ std::uint64_t parseDecimal(const std::string& text)
     return value;
 }
 
+// A quote, CR or LF would end a name or filename value early and let the rest of
+// it pass for parameters or headers of its own; browsers percent-encode just these.
+std::string headerParameterValue(const std::string& value)
+{
+    std::string escaped;
+    escaped.reserve(value.size());
+    for (const char c : value) {
+        if (c == '"')
+            escaped.append("%22");
+        else if (c == '\r')
+            escaped.append("%0D");
+        else if (c == '\n')
+            escaped.append("%0A");
+        else
+            escaped.push_back(c);
+    }
+    return escaped;
+}
+
 } // namespace
 
 const char* HttpFormUpload::userAgent()
@@ -161,12 +180,13 @@ bool HttpFormUpload::buildBody(const FormFields& fields, const std::u16string& f
     std::string assembled;
     for (const auto& field : fields) {
         assembled.append("--").append(delimiter).append("\r\n");
-        assembled.append("Content-Disposition: form-data; name=\"").append(utf16ToUtf8(field.first));
+        assembled.append("Content-Disposition: form-data; name=\"");
+        assembled.append(headerParameterValue(utf16ToUtf8(field.first)));
         assembled.append("\"\r\n\r\n").append(utf16ToUtf8(field.second)).append("\r\n");
     }
     assembled.append("--").append(delimiter).append("\r\n");
-    assembled.append("Content-Disposition: form-data; name=\"").append(partName);
-    assembled.append("\"; filename=\"").append(fileName).append("\"\r\n");
+    assembled.append("Content-Disposition: form-data; name=\"").append(headerParameterValue(partName));
+    assembled.append("\"; filename=\"").append(headerParameterValue(fileName)).append("\"\r\n");
     assembled.append("Content-Type: application/octet-stream\r\n");
     assembled.append("\r\n");
 

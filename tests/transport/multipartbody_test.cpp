@@ -116,6 +116,40 @@ TEST(Body, WithoutFieldsAndWithAnEmptyFileHasOnlyTheFilePart)
                   "Content-Type: application/octet-stream\r\n\r\n\r\n" + d + "--\r\n");
 }
 
+TEST(Body, QuotesAndLineEndsInTheNamesArePercentEncoded)
+{
+    testsupport::TempDir dir;
+    struct Case {
+        const char* name;
+        std::string directory; // below the temporary one; the file in it is crash.dmp
+        std::u16string partName;
+        std::string disposition;
+    };
+    const Case cases[] = {
+        {"a quote that would start a parameter", "x\"; name=\"prod", u"f",
+         "name=\"f\"; filename=\"@/x%22; name=%22prod/crash.dmp\""},
+        {"line ends that would start a header", "a\r\nContent-Type: text\nb", u"f",
+         "name=\"f\"; filename=\"@/a%0D%0AContent-Type: text%0Ab/crash.dmp\""},
+        {"other bytes stay, a percent sign too", "100% caf\xC3\xA9 'x' \\ ;", u"f",
+         "name=\"f\"; filename=\"@/100% caf\xC3\xA9 'x' \\ ;/crash.dmp\""},
+        {"the part name too", "d", u"up\"lo\nad", "name=\"up%22lo%0Aad\"; filename=\"@/d/crash.dmp\""},
+    };
+    for (const Case& c : cases) {
+        const std::string folder = dir.file(c.directory);
+        ASSERT_TRUE(std::filesystem::create_directory(folder)) << c.name;
+        writeFile(folder + "/crash.dmp", "MDMP");
+        std::string body;
+        ASSERT_TRUE(HttpFormUpload::buildBody(FormFields{}, HttpFormUpload::utf8ToUtf16(folder + "/crash.dmp"),
+                                              c.partName, boundary, body))
+            << c.name;
+        std::string expected = c.disposition;
+        expected.replace(expected.find('@'), 1, dir.path());
+        const std::string line = "Content-Disposition: form-data; " + expected + "\r\n";
+        EXPECT_NE(body.find("\r\n" + line + "Content-Type: application/octet-stream\r\n"), std::string::npos)
+            << c.name << "\n" << body;
+    }
+}
+
 TEST(Body, FailsAndLeavesTheOutputWhenTheFileCannotBeRead)
 {
     testsupport::TempDir dir;

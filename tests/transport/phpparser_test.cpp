@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 std::string hex(const std::string& bytes)
@@ -51,6 +53,24 @@ TEST(PhpParser, ReceivesEveryFieldAndTheFileExactly)
     expected += "file " + hex("upload_file_minidump") + " " + hex("crash 2024.dmp") + " application/octet-stream 0 "
         + hex(dump) + "\n";
     EXPECT_EQ(testutil::narrow(reply), expected);
+}
+
+// A quote in the directory name once made the file part a part named "prod...".
+TEST(PhpParser, AQuoteInThePathStaysInTheFileName)
+{
+    testsupport::TempDir dir;
+    testsupport::PhpServerProcess php(PHP_EXECUTABLE, PHP_FORM_ECHO_SCRIPT);
+    ASSERT_TRUE(php.started());
+    const std::string folder = dir.file("x\"; name=\"prod");
+    ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+    testutil::writeFile(folder + "/crash.dmp", "MDMP");
+
+    std::u16string reply;
+    ASSERT_TRUE(HttpFormUpload::post(testutil::wide(php.url()), FormFields{{u"ver", u"1"}},
+                                     testutil::wide(folder + "/crash.dmp"), u"upload_file_minidump", std::nullopt,
+                                     &reply, nullptr));
+    EXPECT_EQ(testutil::narrow(reply), "field " + hex("ver") + " " + hex("1") + "\nfile " + hex("upload_file_minidump")
+                                           + " " + hex("crash.dmp") + " application/octet-stream 0 " + hex("MDMP") + "\n");
 }
 
 } // namespace
