@@ -3,6 +3,10 @@
 // /upload.php and keeps it in a folder of its own. PHP parses the multipart body.
 declare(strict_types=1);
 
+// A warning printed into the reply would send the headers, and with them status
+// 200, before a failure could be answered.
+ini_set('display_errors', '0');
+
 header('Content-Type: text/plain; charset=utf-8');
 
 function answer(int $status, string $text): void
@@ -10,6 +14,62 @@ function answer(int $status, string $text): void
     http_response_code($status);
     echo $text;
     exit;
+}
+
+// The client deletes its dump once it sees 200, so 200 is only sent for a report
+// that was stored whole; a half-written one is removed again.
+function failStoring(?string $folder): void
+{
+    if ($folder !== null && is_dir($folder) && !is_link($folder)) {
+        foreach (scandir($folder) ?: [] as $entry) {
+            if ($entry !== '.' && $entry !== '..') {
+                @unlink($folder . '/' . $entry);
+            }
+        }
+        @rmdir($folder);
+    }
+    answer(500, 'The report could not be stored.');
+}
+
+function writeWhole(string $path, string $bytes): bool
+{
+    return @file_put_contents($path, $bytes) === strlen($bytes);
+}
+
+function effectiveUserId(): int
+{
+    if (function_exists('posix_geteuid')) {
+        return posix_geteuid();
+    }
+    // Without the posix extension: the owner of a file this process creates.
+    $probe = tempnam(sys_get_temp_dir(), 'uid');
+    if ($probe === false) {
+        return -1;
+    }
+    $owner = fileowner($probe);
+    unlink($probe);
+    return $owner === false ? -1 : $owner;
+}
+
+// The default store lies in the shared temporary folder, where another local user
+// could have made it first: it is used only when it is a real folder of ours that
+// nobody else can enter.
+function privateDefaultStore(): ?string
+{
+    $uid = effectiveUserId();
+    $store = sys_get_temp_dir() . '/crashreporter-reports-' . $uid;
+    if (!file_exists($store) && !is_link($store) && !@mkdir($store, 0700) && !is_dir($store)) {
+        return null;
+    }
+    clearstatcache();
+    $info = @lstat($store);
+    if ($info === false || is_link($store) || !is_dir($store)) {
+        return null;
+    }
+    if ($info['uid'] !== $uid || ($info['mode'] & 0077) !== 0) {
+        return null;
+    }
+    return $store;
 }
 
 if (($_SERVER['REQUEST_METHOD'] ?? '') !== 'POST') {
@@ -25,23 +85,40 @@ if ($dump['error'] !== UPLOAD_ERR_OK) {
 }
 
 // Kept outside the served folder, so received reports are never handed out again.
-$store = getenv('REPORT_STORE') ?: sys_get_temp_dir() . '/crashreporter-reports';
+$configured = getenv('REPORT_STORE');
+if ($configured !== false && $configured !== '') {
+    $store = $configured;
+    if (!is_dir($store) && !@mkdir($store, 0700, true) && !is_dir($store)) {
+        failStoring(null);
+    }
+} else {
+    $store = privateDefaultStore();
+    if ($store === null) {
+        failStoring(null);
+    }
+}
+
 $id = gmdate('Ymd-His') . '-' . bin2hex(random_bytes(4));
 $folder = $store . '/' . $id;
-if (!is_dir($store) && !mkdir($store, 0700, true) && !is_dir($store)) {
-    answer(500, 'The report could not be stored.');
+if (!@mkdir($folder, 0700)) {
+    failStoring(null);
 }
-if (!mkdir($folder, 0700) || !move_uploaded_file($dump['tmp_name'], $folder . '/upload_file_minidump.dmp')) {
-    answer(500, 'The report could not be stored.');
+if (!@move_uploaded_file($dump['tmp_name'], $folder . '/upload_file_minidump.dmp')
+    || filesize($folder . '/upload_file_minidump.dmp') !== $dump['size']) {
+    failStoring($folder);
 }
 
 // Each text field in a file of its own, byte for byte; field names are checked first
 // because they become file names.
 foreach ($_POST as $name => $value) {
     if (is_string($value) && preg_match('/^[A-Za-z0-9_]{1,64}$/', (string)$name)) {
-        file_put_contents($folder . '/' . $name . '.txt', $value);
+        if (!writeWhole($folder . '/' . $name . '.txt', $value)) {
+            failStoring($folder);
+        }
     }
 }
-file_put_contents($folder . '/filename.txt', $dump['name']);
+if (!writeWhole($folder . '/filename.txt', $dump['name'])) {
+    failStoring($folder);
+}
 
 answer(200, "Thank you. Your report was received as $id.");
