@@ -1,9 +1,11 @@
 #include "transport/httpformupload.h"
 
 #include "transport/httpclient.h"
+#include "transport/transferobserver.h"
 #include "transport/utfconversion.h"
 
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <random>
 
 namespace {
 
@@ -52,7 +55,8 @@ public:
         const std::string localPath = HttpFormUpload::utf16ToUtf8(path);
         if (localPath.empty())
             return std::nullopt;
-        ScopedFileDescriptor file(::open(localPath.c_str(), O_RDONLY | O_CLOEXEC));
+        // Without O_NONBLOCK, opening a FIFO waits for a writer that may never come.
+        ScopedFileDescriptor file(::open(localPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
         struct stat status {};
         if (file.get() < 0 || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode))
             return std::nullopt;
@@ -153,9 +157,59 @@ bool frameBody(const FormFields& fields, const std::u16string& filePath, const s
 
 // The body as the network takes it: the head, the file in the pieces libcurl
 // asks for, then the tail. Only the length measured at the start goes out.
+// Looks for the boundary in the file's bytes as they go out, piece by piece;
+// the end of each piece is kept so that an occurrence across two is seen too.
+// Scanning the pieces the upload reads anyway costs far less than reading the
+// whole file once more before sending.
+class DelimiterScan {
+public:
+    explicit DelimiterScan(std::string boundary) : boundary(std::move(boundary)) {}
+
+    // True when the boundary ends inside this piece.
+    bool occursIn(const char* data, std::size_t size)
+    {
+        if (boundary.empty() || size == 0)
+            return false;
+        const std::size_t overlap = boundary.size() - 1;
+        // An occurrence across the seam begins in the kept end of the last
+        // piece and ends in the first bytes of this one.
+        if (!carry.empty()) {
+            std::string seam = carry;
+            seam.append(data, std::min(size, overlap));
+            if (contains(seam.data(), seam.size()))
+                return true;
+        }
+        if (contains(data, size))
+            return true;
+        if (size >= overlap) {
+            carry.assign(data + size - overlap, overlap);
+        } else {
+            carry.append(data, size);
+            if (carry.size() > overlap)
+                carry.erase(0, carry.size() - overlap);
+        }
+        return false;
+    }
+
+private:
+    bool contains(const char* data, std::size_t size) const
+    {
+        return ::memmem(data, size, boundary.data(), boundary.size()) != nullptr;
+    }
+
+    std::string boundary;
+    std::string carry;
+};
+
 class MultipartStream : public transport::BodySource {
 public:
-    MultipartStream(BodyFrame frame, UploadFile file) : frame(std::move(frame)), file(std::move(file)) {}
+    MultipartStream(BodyFrame frame, UploadFile file, const std::string& boundary)
+        : frame(std::move(frame)), file(std::move(file)), scan(boundary)
+    {
+    }
+
+    // The file holds the boundary: the body was stopped before that piece went out.
+    bool boundaryInFile() const { return clash; }
 
     std::uint64_t size() const override { return frame.head.size() + file.length() + frame.tail.size(); }
 
@@ -164,8 +218,12 @@ public:
         delivered = 0;
         if (headSent < frame.head.size())
             return copyFrom(frame.head, headSent, buffer, capacity, delivered);
-        if (!file.finished())
-            return file.read(buffer, capacity, delivered);
+        if (!file.finished()) {
+            if (!file.read(buffer, capacity, delivered))
+                return false;
+            clash = scan.occursIn(buffer, delivered);
+            return !clash;
+        }
         return copyFrom(frame.tail, tailSent, buffer, capacity, delivered);
     }
 
@@ -181,9 +239,59 @@ private:
 
     BodyFrame frame;
     UploadFile file;
+    DelimiterScan scan;
+    bool clash = false;
     std::size_t headSent = 0;
     std::size_t tailSent = 0;
 };
+
+// Keeps the progress an observer sees from falling when the body is sent again
+// with a new boundary.
+class SteadyProgress : public TransferObserver {
+public:
+    explicit SteadyProgress(TransferObserver& observer) : observer(observer) {}
+    void bodyProgress(std::uint64_t sent, std::uint64_t total) override
+    {
+        highest = std::max(highest, sent);
+        observer.bodyProgress(highest, total);
+    }
+    bool cancelRequested() override { return observer.cancelRequested(); }
+
+private:
+    TransferObserver& observer;
+    std::uint64_t highest = 0;
+};
+
+bool occursInAny(const std::string& boundary, const FormFields& fields, const std::u16string& filePath,
+                 const std::u16string& filePartName)
+{
+    const auto holds = [&](const std::u16string& text) {
+        return HttpFormUpload::utf16ToUtf8(text).find(boundary) != std::string::npos;
+    };
+    if (holds(filePath) || holds(filePartName))
+        return true;
+    for (const auto& field : fields) {
+        if (holds(field.first) || holds(field.second))
+            return true;
+    }
+    return false;
+}
+
+// 64 bits from the system's random source, so that no two runs share a boundary.
+std::uint64_t randomBits()
+{
+    std::uint64_t bits = 0;
+    for (;;) {
+        const ssize_t count = ::getrandom(&bits, sizeof bits, 0);
+        if (count == ssize_t(sizeof bits))
+            return bits;
+        if (count < 0 && errno == EINTR)
+            continue;
+        break;
+    }
+    std::random_device device;
+    return (std::uint64_t(device()) << 32) ^ device();
+}
 
 std::u16string asciiToUtf16(const char* text)
 {
@@ -237,10 +345,8 @@ bool HttpFormUpload::fieldNamesValid(const FormFields& fields)
 
 std::u16string HttpFormUpload::makeBoundary()
 {
-    const unsigned first = static_cast<unsigned>(std::rand());
-    const unsigned second = static_cast<unsigned>(std::rand());
     char text[44];
-    std::snprintf(text, sizeof text, "%s%08X%08X", boundaryPrefix, first, second);
+    std::snprintf(text, sizeof text, "%s%016llX", boundaryPrefix, static_cast<unsigned long long>(randomBits()));
     text[43] = '\0';
     return asciiToUtf16(text);
 }
@@ -293,6 +399,16 @@ bool HttpFormUpload::post(const std::u16string& url, const FormFields& fields, c
                           const std::u16string& filePartName, std::optional<std::int32_t> timeoutMs,
                           std::u16string* reply, std::int32_t* statusCode, TransferObserver* observer)
 {
+    return postWithBoundaries(url, fields, filePath, filePartName, timeoutMs, reply, statusCode, observer,
+                              makeBoundary);
+}
+
+bool HttpFormUpload::postWithBoundaries(const std::u16string& url, const FormFields& fields,
+                                        const std::u16string& filePath, const std::u16string& filePartName,
+                                        std::optional<std::int32_t> timeoutMs, std::u16string* reply,
+                                        std::int32_t* statusCode, TransferObserver* observer,
+                                        const std::function<std::u16string()>& drawBoundary)
+{
     if (statusCode)
         *statusCode = 0;
     if (!fieldNamesValid(fields))
@@ -307,38 +423,53 @@ bool HttpFormUpload::post(const std::u16string& url, const FormFields& fields, c
     else if (target.scheme != u"http")
         return false;
 
-    transport::HttpRequest request(userAgent(), target, secure);
-    if (!request.isOpen())
-        return false;
+    std::optional<SteadyProgress> steadyProgress;
+    if (observer)
+        steadyProgress.emplace(*observer);
+    for (int draw = 0; draw < maxBoundaryDraws; ++draw) {
+        transport::HttpRequest request(userAgent(), target, secure);
+        if (!request.isOpen())
+            return false;
 
-    const std::u16string boundary = makeBoundary();
-    request.addHeader(utf16ToUtf8(makeContentTypeHeader(boundary)));
+        const std::u16string boundary = drawBoundary();
+        const std::string delimiter = utf16ToUtf8(boundary);
+        // A part could end where a value holds the boundary.
+        if (occursInAny(delimiter, fields, filePath, filePartName))
+            continue;
+        request.addHeader(utf16ToUtf8(makeContentTypeHeader(boundary)));
 
-    // The file is opened, and its length fixed, before anything is sent.
-    BodyFrame frame;
-    if (!frameBody(fields, filePath, filePartName, boundary, frame))
-        return false;
-    std::optional<UploadFile> file = UploadFile::open(filePath);
-    if (!file)
-        return false;
-    MultipartStream body(std::move(frame), std::move(*file));
+        // The file is opened, and its length fixed, before anything is sent.
+        BodyFrame frame;
+        if (!frameBody(fields, filePath, filePartName, boundary, frame))
+            return false;
+        std::optional<UploadFile> file = UploadFile::open(filePath);
+        if (!file)
+            return false;
+        MultipartStream body(std::move(frame), std::move(*file), delimiter);
 
-    if (timeoutMs) {
-        const std::chrono::milliseconds limit(*timeoutMs);
-        if (!request.setSendTimeout(limit))
-            std::fputs("Could not unset send timeout, continuing...\n", stderr);
-        if (!request.setReceiveTimeout(limit))
-            std::fputs("Could not unset receive timeout, continuing...\n", stderr);
+        if (timeoutMs) {
+            const std::chrono::milliseconds limit(*timeoutMs);
+            if (!request.setSendTimeout(limit))
+                std::fputs("Could not unset send timeout, continuing...\n", stderr);
+            if (!request.setReceiveTimeout(limit))
+                std::fputs("Could not unset receive timeout, continuing...\n", stderr);
+        }
+
+        const bool answered = request.send(body, steadyProgress ? &*steadyProgress : nullptr);
+        // Stopped before the piece that holds the boundary went out, so the
+        // server has an unfinished body it cannot take for a report.
+        if (body.boundaryInFile())
+            continue;
+        if (!answered)
+            return false;
+        const std::int32_t status = request.statusCode();
+        if (statusCode)
+            *statusCode = status;
+        if (status != 200)
+            return false;
+        return readReply(request, reply);
     }
-
-    if (!request.send(body, observer))
-        return false;
-    const std::int32_t status = request.statusCode();
-    if (statusCode)
-        *statusCode = status;
-    if (status != 200)
-        return false;
-    return readReply(request, reply);
+    return false;
 }
 
 bool HttpFormUpload::readReply(const transport::HttpRequest& request, std::u16string* reply)

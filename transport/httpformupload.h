@@ -3,6 +3,7 @@
 #include "transport/formfields.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -21,7 +22,7 @@ public:
     // Every key non-empty, of code units 0x20 to 0x7F other than '"'.
     static bool fieldNamesValid(const FormFields& fields);
 
-    // 27 hyphens and 16 upper-case hex digits from two rand() draws.
+    // 27 hyphens and 16 upper-case hex digits from the system's random source.
     static std::u16string makeBoundary();
     static std::u16string makeContentTypeHeader(const std::u16string& boundary);
 
@@ -49,6 +50,18 @@ public:
     static bool post(const std::u16string& url, const FormFields& fields, const std::u16string& filePath,
                      const std::u16string& filePartName, std::optional<std::int32_t> timeoutMs,
                      std::u16string* reply, std::int32_t* statusCode, TransferObserver* observer = nullptr);
+
+    // Boundaries drawn for one post at most. One whose text occurs in a field, a
+    // name, the path or the file is never used: the next one is drawn.
+    static constexpr int maxBoundaryDraws = 8;
+
+    // post with its boundaries taken from `drawBoundary` instead of makeBoundary,
+    // so that a clash can be shown with a known boundary.
+    static bool postWithBoundaries(const std::u16string& url, const FormFields& fields,
+                                   const std::u16string& filePath, const std::u16string& filePartName,
+                                   std::optional<std::int32_t> timeoutMs, std::u16string* reply,
+                                   std::int32_t* statusCode, TransferObserver* observer,
+                                   const std::function<std::u16string()>& drawBoundary);
 
     // Reads the entity of a request whose status was 200.
     static bool readReply(const transport::HttpRequest& request, std::u16string* reply);
