@@ -1,5 +1,6 @@
 #include "transport/httpformupload.h"
 
+#include "transport/delimiterscan.h"
 #include "transport/httpclient.h"
 #include "transport/transferobserver.h"
 #include "transport/utfconversion.h"
@@ -157,50 +158,6 @@ bool frameBody(const FormFields& fields, const std::u16string& filePath, const s
 
 // The body as the network takes it: the head, the file in the pieces libcurl
 // asks for, then the tail. Only the length measured at the start goes out.
-// Looks for the boundary in the file's bytes as they go out, piece by piece;
-// the end of each piece is kept so that an occurrence across two is seen too.
-// Scanning the pieces the upload reads anyway costs far less than reading the
-// whole file once more before sending.
-class DelimiterScan {
-public:
-    explicit DelimiterScan(std::string boundary) : boundary(std::move(boundary)) {}
-
-    // True when the boundary ends inside this piece.
-    bool occursIn(const char* data, std::size_t size)
-    {
-        if (boundary.empty() || size == 0)
-            return false;
-        const std::size_t overlap = boundary.size() - 1;
-        // An occurrence across the seam begins in the kept end of the last
-        // piece and ends in the first bytes of this one.
-        if (!carry.empty()) {
-            std::string seam = carry;
-            seam.append(data, std::min(size, overlap));
-            if (contains(seam.data(), seam.size()))
-                return true;
-        }
-        if (contains(data, size))
-            return true;
-        if (size >= overlap) {
-            carry.assign(data + size - overlap, overlap);
-        } else {
-            carry.append(data, size);
-            if (carry.size() > overlap)
-                carry.erase(0, carry.size() - overlap);
-        }
-        return false;
-    }
-
-private:
-    bool contains(const char* data, std::size_t size) const
-    {
-        return ::memmem(data, size, boundary.data(), boundary.size()) != nullptr;
-    }
-
-    std::string boundary;
-    std::string carry;
-};
-
 class MultipartStream : public transport::BodySource {
 public:
     MultipartStream(BodyFrame frame, UploadFile file, const std::string& boundary)
@@ -239,7 +196,7 @@ private:
 
     BodyFrame frame;
     UploadFile file;
-    DelimiterScan scan;
+    transport::DelimiterScan scan;
     bool clash = false;
     std::size_t headSent = 0;
     std::size_t tailSent = 0;
