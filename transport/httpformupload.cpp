@@ -258,15 +258,16 @@ std::u16string asciiToUtf16(const char* text)
     return result;
 }
 
-// Digits only, leading blanks skipped, saturating; text without digits is 0.
-std::uint64_t parseDecimal(const std::string& text)
+// Digits only, leading blanks skipped; text without digits is 0. A number past
+// 64 bits is none at all: saturating it would let it match the largest size.
+std::optional<std::uint64_t> parseDecimal(const std::string& text)
 {
     std::string::size_type i = text.find_first_not_of(" \t");
     std::uint64_t value = 0;
     for (; i != std::string::npos && i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
         const unsigned digit = static_cast<unsigned>(text[i] - '0');
         if (value > (UINT64_MAX - digit) / 10)
-            return UINT64_MAX;
+            return std::nullopt;
         value = value * 10 + digit;
     }
     return value;
@@ -429,14 +430,17 @@ bool HttpFormUpload::postWithBoundaries(const std::u16string& url, const FormFie
     return false;
 }
 
-bool HttpFormUpload::readReply(const transport::HttpRequest& request, std::u16string* reply)
+bool HttpFormUpload::replyComplete(const std::optional<std::string>& contentLength, bool transferComplete,
+                                   std::uint64_t entitySize)
 {
     // A Content-Length of 32 characters or more counts as absent.
-    const std::optional<std::string> lengthText = request.replyHeader("Content-Length");
-    const bool lengthPresent = lengthText && lengthText->size() < 32;
-    if (!request.entityComplete())
-        return false;
-    if (lengthPresent && parseDecimal(*lengthText) != request.entity().size())
+    const bool lengthPresent = contentLength && contentLength->size() < 32;
+    return transferComplete && (!lengthPresent || parseDecimal(*contentLength) == std::optional(entitySize));
+}
+
+bool HttpFormUpload::readReply(const transport::HttpRequest& request, std::u16string* reply)
+{
+    if (!replyComplete(request.replyHeader("Content-Length"), request.entityComplete(), request.entity().size()))
         return false;
     if (reply)
         *reply = utf8ToUtf16(request.entity());

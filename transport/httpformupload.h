@@ -63,6 +63,12 @@ public:
                                    std::int32_t* statusCode, TransferObserver* observer,
                                    const std::function<std::u16string()>& drawBoundary);
 
+    // The framing rule for a 200 reply: complete when the transfer ended as the
+    // reply framed it and, when a Content-Length of fewer than 32 characters came
+    // with it, the entity has exactly that many bytes.
+    static bool replyComplete(const std::optional<std::string>& contentLength, bool transferComplete,
+                              std::uint64_t entitySize);
+
     // Reads the entity of a request whose status was 200.
     static bool readReply(const transport::HttpRequest& request, std::u16string* reply);
 

@@ -208,6 +208,31 @@ TEST_F(PostTest, TimeoutThatCannotBeSetIsReportedAndTheDefaultsApply)
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 }
 
+TEST(ReplyFraming, TheLengthMustNameTheBytesThatArrived)
+{
+    struct Case {
+        const char* name;
+        std::optional<std::string> length;
+        bool transferComplete;
+        std::uint64_t size;
+        bool complete;
+    };
+    const Case cases[] = {
+        {"no length", std::nullopt, true, 7, true},
+        {"transfer cut short", std::nullopt, false, 7, false},
+        {"equal", "7", true, 7, true},
+        {"blanks and zeros before", " \t007", true, 7, true},
+        {"more than arrived", "8", true, 7, false},
+        {"32 characters count as absent", std::string(31, '0') + "8", true, 7, true},
+        {"no digits is 0", "x", true, 0, true},
+        // Found by fuzzing: a length past 64 bits once saturated to the largest size.
+        {"past 64 bits", "26183746864710816890", true, UINT64_MAX, false},
+        {"largest 64-bit number", "18446744073709551615", true, UINT64_MAX, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(HttpFormUpload::replyComplete(c.length, c.transferComplete, c.size), c.complete) << c.name;
+}
+
 TEST(SplitUrl, SplitsWithinTheComponentLimits)
 {
     struct Case {

@@ -1,0 +1,43 @@
+// The checkpoint reader against a reading of the same rules with the standard
+// library's streams: "GBP1" and its line end, then two "%d" numbers.
+
+#include "fuzz_support.h"
+
+#include "transport/reportsender.h"
+#include "transport/utfconversion.h"
+
+#include <sstream>
+
+namespace {
+
+CheckpointState expectedState(const std::string& text)
+{
+    CheckpointState state;
+    if (text.compare(0, 5, "GBP1\n") != 0)
+        return state;
+    std::istringstream rest(text.substr(5));
+    std::int32_t date = 0;
+    if (!(rest >> date))
+        return state;
+    state.lastSendDate = date;
+    std::int32_t count = 0;
+    if (rest >> count)
+        state.sendsToday = count;
+    return state;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static fuzzsupport::MemoryFile file;
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    if (!file.write(text))
+        return 0;
+    const ReportSender sender(transport::fromUtf8(file.path()));
+    const CheckpointState read = sender.checkpoint();
+    const CheckpointState expected = expectedState(text);
+    FUZZ_CHECK(read.lastSendDate == expected.lastSendDate);
+    FUZZ_CHECK(read.sendsToday == expected.sendsToday);
+    return 0;
+}
