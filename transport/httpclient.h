@@ -57,10 +57,6 @@ constexpr std::chrono::seconds defaultIdleTimeout{60};
 // The largest reply entity read; a longer one is not read in full.
 constexpr std::size_t maxReplySize = std::size_t(1) << 20;
 
-// Bytes libcurl hands to the read callback at a time, and so the largest
-// piece of the body in memory (see the README's benchmark section).
-constexpr long uploadBufferSize = 256 * 1024;
-
 // Where a request body comes from, piece by piece, as the network takes it.
 class BodySource {
 public:
@@ -142,6 +138,7 @@ private:
     static std::size_t readBody(char* buffer, std::size_t size, std::size_t count, void* request);
     static std::size_t receiveHeader(char* data, std::size_t size, std::size_t count, void* request);
     static std::size_t receiveEntity(char* data, std::size_t size, std::size_t count, void* request);
+    static int closeSocket(void* request, int socket);
 
     bool configureTransfer(BodySource& body);
     void runTransfer(TransferObserver* observer);
@@ -157,6 +154,9 @@ private:
     std::uint64_t bodySize = 0;
     BodySource* source = nullptr;
     std::int32_t status = 0;
+    std::int32_t statusLeftUnread = 0;
+    bool salvageOnClose = false;
+    bool headerSeen = false;
     bool complete = false;
     ExchangeStop stop = ExchangeStop::None;
     int curlCode = 0;

@@ -230,24 +230,34 @@ std::u16string HttpFormUpload::makeContentTypeHeader(const std::u16string& bound
     return asciiToUtf16(contentTypePrefix) + boundary;
 }
 
-bool HttpFormUpload::readFile(const std::u16string& path, std::string& buffer)
+namespace {
+
+// Appends the rest of the file; `buffer` is as it was when false.
+bool appendFile(UploadFile& file, std::string& buffer)
 {
-    std::optional<UploadFile> file = UploadFile::open(path);
-    if (!file || file->length() > buffer.max_size() - buffer.size())
-        return false;
     const std::size_t start = buffer.size();
-    buffer.resize(start + static_cast<std::size_t>(file->length()));
+    if (file.length() > buffer.max_size() - start)
+        return false;
+    buffer.resize(start + static_cast<std::size_t>(file.length()));
     std::size_t filled = start;
     std::size_t delivered = 0;
-    while (!file->finished()) {
+    while (!file.finished()) {
         // A file that shrank or a failed read must not go out padded with zeros.
-        if (!file->read(&buffer[filled], buffer.size() - filled, delivered)) {
+        if (!file.read(&buffer[filled], buffer.size() - filled, delivered)) {
             buffer.resize(start);
             return false;
         }
         filled += delivered;
     }
     return true;
+}
+
+} // namespace
+
+bool HttpFormUpload::readFile(const std::u16string& path, std::string& buffer)
+{
+    std::optional<UploadFile> file = UploadFile::open(path);
+    return file && appendFile(*file, buffer);
 }
 
 bool HttpFormUpload::buildBody(const FormFields& fields, const std::u16string& filePath,
@@ -257,8 +267,15 @@ bool HttpFormUpload::buildBody(const FormFields& fields, const std::u16string& f
     BodyFrame frame;
     if (!frameBody(fields, filePath, filePartName, boundary, frame))
         return false;
-    std::string assembled = std::move(frame.head);
-    if (!readFile(filePath, assembled))
+    std::optional<UploadFile> file = UploadFile::open(filePath);
+    if (!file)
+        return false;
+    // Reserved to the final size, so the dump is copied into the body once.
+    std::string assembled;
+    if (file->length() < assembled.max_size() - frame.head.size() - frame.tail.size())
+        assembled.reserve(frame.head.size() + static_cast<std::size_t>(file->length()) + frame.tail.size());
+    assembled += frame.head;
+    if (!appendFile(*file, assembled))
         return false;
     assembled += frame.tail;
     body = std::move(assembled);

@@ -246,9 +246,12 @@ TEST_F(StreamingTest, ACollectorThatRejectsEarlyAndClosesGivesItsStatus)
     testsupport::HttpTestServerProcess server({"--status", "413", "--answer-after", "65536"});
     ASSERT_TRUE(server.started());
 
-    std::int32_t status = -1;
-    EXPECT_FALSE(post(server.url(), dump, &status, nullptr));
-    EXPECT_EQ(status, 413);
+    // The answer and the connection's reset race with our sending: a few tries.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        std::int32_t status = -1;
+        EXPECT_FALSE(post(server.url(), dump, &status, nullptr));
+        EXPECT_EQ(status, 413) << "attempt " << attempt;
+    }
 
     ReportSender sender(wide(checkpoint));
     std::u16string reply = u"untouched";
