@@ -339,6 +339,13 @@ void HttpRequest::runTransfer(TransferObserver* observer)
 bool HttpRequest::idleTooLong(std::chrono::steady_clock::time_point now)
 {
     CURL* h = handle.get();
+    // Until the connection stands, libcurl's connect time-out is the bound.
+    long requestBytes = 0;
+    curl_easy_getinfo(h, CURLINFO_REQUEST_SIZE, &requestBytes);
+    if (info(h, CURLINFO_CONNECT_TIME_T) == 0 && requestBytes <= 0) {
+        lastProgress = now;
+        return false;
+    }
     long headerBytes = 0;
     curl_easy_getinfo(h, CURLINFO_HEADER_SIZE, &headerBytes);
     const std::uint64_t uploaded = info(h, CURLINFO_SIZE_UPLOAD_T);
@@ -409,6 +416,35 @@ std::size_t HttpRequest::receiveEntity(char* data, std::size_t size, std::size_t
     }
     self->received.append(data, length);
     return length;
+}
+
+TransferError HttpRequest::transferError() const
+{
+    switch (static_cast<CURLcode>(curlCode)) {
+    case CURLE_OK:
+        return TransferError::None;
+    case CURLE_COULDNT_RESOLVE_PROXY:
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_OPERATION_TIMEDOUT: // only the connection phase has a libcurl time-out
+        return TransferError::Connect;
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_CRL_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+    case CURLE_SSL_ENGINE_NOTFOUND:
+    case CURLE_SSL_ENGINE_SETFAILED:
+    case CURLE_SSL_ENGINE_INITFAILED:
+    case CURLE_USE_SSL_FAILED:
+        return TransferError::Tls;
+    default:
+        return TransferError::Other;
+    }
 }
 
 std::optional<std::string> HttpRequest::replyHeader(const char* name) const

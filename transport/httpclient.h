@@ -91,6 +91,14 @@ enum class ExchangeStop {
     IdleTimeout,     // no progress for longer than the bound
 };
 
+// What libcurl's own result says went wrong.
+enum class TransferError {
+    None,
+    Connect, // the host's name, the connection or the connection phase's time-out
+    Tls,     // the handshake or the certificate
+    Other,
+};
+
 // One POST request. Nothing goes on the wire before send(). The proxy is the
 // system's (libcurl's http_proxy, https_proxy and no_proxy handling); cookies
 // are neither sent nor stored; certificates are checked as libcurl does.
@@ -107,7 +115,7 @@ public:
 
     // The send bound covers connecting and sending the body, the receive
     // bound the wait for the reply and its reading: each is the longest time
-    // without progress. Values below 1 ms are refused.
+    // without progress once connected. Values below 1 ms are refused.
     bool setSendTimeout(std::chrono::milliseconds limit);
     bool setReceiveTimeout(std::chrono::milliseconds limit);
 
@@ -130,6 +138,7 @@ public:
     ExchangeStop stopReason() const { return stop; }
     // libcurl's result of the transfer (a CURLcode) and its error text, if any.
     int transferCode() const { return curlCode; }
+    TransferError transferError() const;
     const std::string& errorText() const { return curlError; }
     // The idle bound that ended the exchange, for IdleTimeout.
     std::chrono::milliseconds idleLimitHit() const { return idleLimit; }

@@ -187,6 +187,56 @@ std::uint64_t parseDecimal(const std::string& text)
     return value;
 }
 
+// The cause of a failed exchange, from what the request saw. The caller's own
+// wish and the file come first, since either ends the exchange by itself.
+void describeFailure(const transport::HttpRequest& request, TransferFailure& failure)
+{
+    using Cause = TransferFailure::Cause;
+    using transport::ExchangeStop;
+    const std::int32_t status = request.statusCode();
+    switch (request.stopReason()) {
+    case ExchangeStop::Cancelled:
+        failure.cause = Cause::Cancelled;
+        return;
+    case ExchangeStop::BodyUnavailable:
+        failure.cause = Cause::FileChanged;
+        return;
+    case ExchangeStop::IdleTimeout:
+        failure.cause = Cause::NoAnswer;
+        failure.idleLimitSeconds = static_cast<std::int32_t>((request.idleLimitHit().count() + 999) / 1000);
+        return;
+    case ExchangeStop::ReplyTooLarge:
+        failure.cause = Cause::ReplyTooLarge;
+        return;
+    case ExchangeStop::StatusNotOk:
+    case ExchangeStop::None:
+        break;
+    }
+    if (status != 0 && status != 200) {
+        failure.cause = Cause::HttpStatus;
+        failure.status = status;
+        return;
+    }
+    if (request.transferError() != transport::TransferError::None)
+        failure.errorText = HttpFormUpload::utf8ToUtf16(request.errorText());
+    if (status == 200) {
+        failure.cause = Cause::ReplyIncomplete;
+        return;
+    }
+    switch (request.transferError()) {
+    case transport::TransferError::Connect:
+        failure.cause = Cause::CouldNotConnect;
+        return;
+    case transport::TransferError::Tls:
+        failure.cause = Cause::TlsRefused;
+        return;
+    case transport::TransferError::None:
+    case transport::TransferError::Other:
+        failure.cause = Cause::SendFailed;
+        return;
+    }
+}
+
 } // namespace
 
 const char* HttpFormUpload::userAgent()
@@ -288,25 +338,36 @@ std::u16string HttpFormUpload::utf8ToUtf16(const std::string& bytes) { return tr
 
 bool HttpFormUpload::post(const std::u16string& url, const FormFields& fields, const std::u16string& filePath,
                           const std::u16string& filePartName, std::optional<std::int32_t> timeoutMs,
-                          std::u16string* reply, std::int32_t* statusCode, TransferObserver* observer)
+                          std::u16string* reply, std::int32_t* statusCode, TransferObserver* observer,
+                          TransferFailure* failure)
 {
+    using Cause = TransferFailure::Cause;
     if (statusCode)
         *statusCode = 0;
-    if (!fieldNamesValid(fields))
+    if (failure)
+        *failure = TransferFailure();
+    const auto fail = [failure](Cause cause) {
+        if (failure)
+            failure->cause = cause;
         return false;
+    };
+    if (!fieldNamesValid(fields))
+        return fail(Cause::InvalidRequest);
 
     transport::UrlComponents target;
     if (!transport::splitUrl(url, target))
-        return false;
+        return fail(Cause::InvalidRequest);
+    if (failure)
+        failure->host = target.host;
     bool secure = false;
     if (target.scheme == u"https")
         secure = true;
     else if (target.scheme != u"http")
-        return false;
+        return fail(Cause::InvalidRequest);
 
     transport::HttpRequest request(userAgent(), target, secure);
     if (!request.isOpen())
-        return false;
+        return fail(Cause::SendFailed);
 
     const std::u16string boundary = makeBoundary();
     request.addHeader(utf16ToUtf8(makeContentTypeHeader(boundary)));
@@ -314,10 +375,10 @@ bool HttpFormUpload::post(const std::u16string& url, const FormFields& fields, c
     // The file is opened, and its length fixed, before anything is sent.
     BodyFrame frame;
     if (!frameBody(fields, filePath, filePartName, boundary, frame))
-        return false;
+        return fail(utf16ToUtf8(filePath).empty() ? Cause::FileUnavailable : Cause::InvalidRequest);
     std::optional<UploadFile> file = UploadFile::open(filePath);
     if (!file)
-        return false;
+        return fail(Cause::FileUnavailable);
     MultipartStream body(std::move(frame), std::move(*file));
 
     if (timeoutMs) {
@@ -328,14 +389,15 @@ bool HttpFormUpload::post(const std::u16string& url, const FormFields& fields, c
             std::fputs("Could not unset receive timeout, continuing...\n", stderr);
     }
 
-    if (!request.send(body, observer))
-        return false;
+    const bool answered = request.send(body, observer);
     const std::int32_t status = request.statusCode();
-    if (statusCode)
+    if (answered && statusCode)
         *statusCode = status;
-    if (status != 200)
-        return false;
-    return readReply(request, reply);
+    if (answered && status == 200 && readReply(request, reply))
+        return true;
+    if (failure)
+        describeFailure(request, *failure);
+    return false;
 }
 
 bool HttpFormUpload::readReply(const transport::HttpRequest& request, std::u16string* reply)

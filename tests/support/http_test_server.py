@@ -23,6 +23,8 @@ Usage:
                     without answering until the server exits
   --answer-after N  read only the head and N bytes of the body, answer at once and
                     close the connection with the rest of the body unread
+  --answer-at-once  answer as soon as the connection is accepted, before reading
+                    anything (a plain HTTP server that no TLS client can talk to)
   --count-body      read the body and throw it away instead of keeping it; with
                     --record-dir, write DIR/request-<k>.count (the number of body
                     bytes received), DIR/request-<k>.head.bin (the head and the
@@ -169,6 +171,14 @@ def answer(conn, args, entity):
 
 def serve(conn, number, args, entity, held):
     try:
+        if args.answer_at_once:
+            answer(conn, args, entity)
+            conn.shutdown(socket.SHUT_WR)
+            conn.settimeout(5)
+            while conn.recv(65536):
+                pass
+            conn.close()
+            return
         if args.answer_after is not None:
             head, start, _ = read_head(conn)
             got = len(start)
@@ -218,6 +228,7 @@ def main():
     parser.add_argument("--entity-size", type=int)
     parser.add_argument("--answer-after", type=int)
     parser.add_argument("--count-body", action="store_true")
+    parser.add_argument("--answer-at-once", action="store_true")
     parser.add_argument("--record-dir")
     parser.add_argument("--max-seconds", type=float, default=30)
     parser.add_argument("--port", type=int, default=0)
