@@ -30,7 +30,8 @@ double readPass(const char* path, bool scan)
     const int file = ::open(path, O_RDONLY | O_CLOEXEC);
     if (file < 0)
         return -1;
-    std::vector<char> piece(static_cast<std::size_t>(transport::uploadBufferSize));
+    // The upload's piece size (the transport's upload buffer).
+    std::vector<char> piece(std::size_t(1) << 20);
     transport::DelimiterScan scanner(HttpFormUpload::utf16ToUtf8(HttpFormUpload::makeBoundary()));
     bool found = false;
     const auto start = std::chrono::steady_clock::now();
@@ -76,6 +77,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s URL DUMP-FILE\n       %s --scan-cost DUMP-FILE\n", argv[0], argv[0]);
         return 2;
     }
+    const transport::HttpClientLibrary httpClient;
     const FormFields fields{{u"prod", u"Bench"}, {u"ver", u"1.0"}, {u"os", u"Linux"}, {u"comments_", u"bench\n"}};
     std::u16string reply;
     std::int32_t status = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "transport/formfields.h"
+#include "transport/transferfailure.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -26,9 +27,11 @@ public:
 
     // `reply` receives the server's text on success and is untouched otherwise.
     // The observer, when given, sees the upload's progress and may cancel it;
-    // a cancelled send is Failed and records nothing.
+    // a cancelled send is Failed and records nothing. `failure`, when given,
+    // tells why a send was Failed or Rejected (Cause::None otherwise).
     SendResult send(const std::u16string& url, const FormFields& fields, const std::u16string& dumpFilePath,
-                    std::u16string& reply, TransferObserver* observer = nullptr);
+                    std::u16string& reply, TransferObserver* observer = nullptr,
+                    TransferFailure* failure = nullptr);
 
     // Most successful sends per UTC day; -1 (the default) means no limit.
     void setDailyLimit(std::int32_t limit) { dailyLimit = limit; }

@@ -1,6 +1,7 @@
 // The boundary: drawn from the system's random source, and never one whose text
 // occurs in what the body carries.
 
+#include "transport/delimiterscan.h"
 #include "transport/httpclient.h"
 #include "transport/httpformupload.h"
 
@@ -80,7 +81,7 @@ protected:
                 std::u16string* reply, std::int32_t* status)
     {
         return HttpFormUpload::postWithBoundaries(wide(url), fields, wide(dump), u"upload_file_minidump", 10000,
-                                                  reply, status, nullptr, draw);
+                                                  reply, status, nullptr, nullptr, draw);
     }
 
     testsupport::TempDir dir;
@@ -95,7 +96,6 @@ TEST_F(BoundaryClashTest, AClashingBoundaryIsNeverSent)
     testsupport::PhpServerProcess php(PHP_EXECUTABLE, PHP_FORM_ECHO_SCRIPT);
     ASSERT_TRUE(php.started());
     const std::string delimiter = "\r\n--" + narrow(first) + "\r\n";
-    const std::size_t piece = std::size_t(transport::uploadBufferSize);
     std::string noise;
     for (int i = 0; i < 300000; ++i)
         noise.push_back(static_cast<char>(i * 131 + 17));
@@ -108,7 +108,6 @@ TEST_F(BoundaryClashTest, AClashingBoundaryIsNeverSent)
         // The review's dump: 1066 bytes holding the delimiter, once cut to 15.
         {"in a small dump", std::string(15, 'M') + delimiter + std::string(1066 - 15 - delimiter.size(), 'x'), u"v"},
         {"at the start of the dump", narrow(first) + noise, u"v"},
-        {"across two pieces of the dump", noise.substr(0, piece - 20) + delimiter + noise.substr(0, 1000), u"v"},
         {"at the end of the dump", noise + delimiter, u"v"},
         {"in a value", "MDMP", u"before\r\n--" + first + u"\r\nafter"},
     };
@@ -160,6 +159,31 @@ TEST_F(BoundaryClashTest, GivesUpWhenEveryBoundaryClashes)
     EXPECT_EQ(reply, u"untouched");
     EXPECT_FALSE(postTo(server.url(), {{u"ver", first}}, boundaries({first}), &reply, &status));
     EXPECT_EQ(status, 0);
+}
+
+TEST(DelimiterScan, FindsTheBoundaryWhereverThePiecesAreCut)
+{
+    const std::string boundary = narrow(first);
+    const std::string text = "MDMP\r\n--" + boundary + "\r\ntail";
+    const std::size_t end = text.find(boundary) + boundary.size();
+    // Every way to cut the text in two or three pieces: the scan answers true
+    // exactly for the piece in which the boundary ends.
+    for (std::size_t cut1 = 0; cut1 <= text.size(); ++cut1) {
+        for (std::size_t cut2 = cut1; cut2 <= text.size(); cut2 += 7) {
+            transport::DelimiterScan scan(boundary);
+            const std::size_t cuts[] = {0, cut1, cut2, text.size()};
+            for (int k = 0; k < 3; ++k) {
+                const bool found = scan.occursIn(text.data() + cuts[k], cuts[k + 1] - cuts[k]);
+                EXPECT_EQ(found, cuts[k] < end && end <= cuts[k + 1]) << cut1 << " " << cut2 << " " << k;
+                if (found)
+                    break;
+            }
+        }
+    }
+    transport::DelimiterScan scan(boundary);
+    EXPECT_FALSE(scan.occursIn(boundary.data(), boundary.size() - 1));
+    EXPECT_FALSE(scan.occursIn("x", 1));
+    EXPECT_FALSE(transport::DelimiterScan("").occursIn("abc", 3));
 }
 
 TEST(UploadFile, AnythingButARegularFileIsRefusedAtOnce)

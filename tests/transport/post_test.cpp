@@ -100,6 +100,8 @@ TEST_F(PostTest, MapsTheReplyToResultStatusAndText)
          {"--body", "hello", "--length", "00000000000000000000000000000005"}, true, 200, u"hello"},
         {"200 promises more than arrives", {"--body", "short", "--length", "100"}, false, 200, untouched},
         {"200 absurd length", {"--body", "short", "--length", "99999999999999999999"}, false, 200, untouched},
+        {"200 of exactly 1 MiB", {"--entity-size", "1048576"}, true, 200, std::u16string(1048576, u'x')},
+        {"200 over 1 MiB", {"--entity-size", "1048577"}, false, 200, untouched},
         {"201", {"--status", "201"}, false, 201, untouched},
         {"204", {"--status", "204", "--body", ""}, false, 204, untouched},
         {"302", {"--status", "302"}, false, 302, untouched},
