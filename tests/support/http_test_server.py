@@ -52,36 +52,6 @@ REASONS = {200: "OK", 201: "Created", 204: "No Content", 302: "Found", 400: "Bad
            404: "Not Found", 413: "Content Too Large", 499: "Client Closed Request", 500: "Internal Server Error"}
 
 
-def read_request(conn):
-    """Returns the raw request bytes: head up to the blank line plus the body."""
-    data = bytearray()
-    while b"\r\n\r\n" not in data:
-        chunk = conn.recv(65536)
-        if not chunk:
-            return bytes(data)
-        data += chunk
-    head_end = data.index(b"\r\n\r\n") + 4
-    length = 0
-    for line in bytes(data[:head_end]).split(b"\r\n")[1:]:
-        name, _, value = line.partition(b":")
-        if name.strip().lower() == b"content-length":
-            length = int(value.strip())
-    total = head_end + length
-    if len(data) < total:
-        # Large bodies: fill a preallocated buffer instead of growing one.
-        buf = bytearray(total)
-        buf[:len(data)] = data
-        view = memoryview(buf)
-        filled = len(data)
-        while filled < total:
-            n = conn.recv_into(view[filled:], min(total - filled, 1 << 20))
-            if n == 0:
-                return bytes(buf[:filled])
-            filled += n
-        return buf
-    return bytes(data[:total])
-
-
 def read_head(conn):
     """Returns (head bytes up to and including the blank line, body bytes read with it, length)."""
     data = bytearray()
@@ -97,6 +67,26 @@ def read_head(conn):
         if name.strip().lower() == b"content-length":
             length = int(value.strip())
     return bytes(data[:head_end]), bytes(data[head_end:]), length
+
+
+def read_request(conn):
+    """Returns the raw request bytes: head up to the blank line plus the body."""
+    head, start, length = read_head(conn)
+    total = len(head) + length
+    data = head + start
+    if len(data) < total:
+        # Large bodies: fill a preallocated buffer instead of growing one.
+        buf = bytearray(total)
+        buf[:len(data)] = data
+        view = memoryview(buf)
+        filled = len(data)
+        while filled < total:
+            n = conn.recv_into(view[filled:], min(total - filled, 1 << 20))
+            if n == 0:
+                return bytes(buf[:filled])
+            filled += n
+        return buf
+    return data[:total]
 
 
 def count_request(conn, number, args):

@@ -65,6 +65,16 @@ std::optional<std::string> waitForFile(const std::string& path, std::chrono::sec
     return std::nullopt;
 }
 
+// The body buildBody makes from the dump as it is now, with the recorded request's boundary.
+std::string bodyFor(const testutil::RawRequest& request, const std::string& dump)
+{
+    const std::string contentType = request.header("Content-Type");
+    std::string body;
+    EXPECT_TRUE(HttpFormUpload::buildBody(reportFields, wide(dump), u"upload_file_minidump",
+                                          wide(contentType.substr(contentType.find('=') + 1)), body));
+    return body;
+}
+
 class StreamingTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_FALSE(dir.path().empty()); }
@@ -94,10 +104,7 @@ TEST_F(StreamingTest, ProgressRisesToTheTotalOfTheBodyOnTheWire)
     const auto raw = testsupport::recordedRequest(dir.path(), 1);
     ASSERT_TRUE(raw);
     const testutil::RawRequest request(*raw);
-    const std::string contentType = request.header("Content-Type");
-    std::string expected;
-    ASSERT_TRUE(HttpFormUpload::buildBody(reportFields, wide(dump), u"upload_file_minidump",
-                                          wide(contentType.substr(contentType.find('=') + 1)), expected));
+    const std::string expected = bodyFor(request, dump);
     EXPECT_TRUE(request.body == expected);
     EXPECT_EQ(request.header("Content-Length"), std::to_string(expected.size()));
 
@@ -158,12 +165,8 @@ TEST_F(StreamingTest, AFileThatShrinksWhileSentFailsAndOneThatGrowsSendsItsFirst
         const auto raw = testsupport::recordedRequest(recordDir, 1);
         ASSERT_TRUE(raw);
         const testutil::RawRequest request(*raw);
-        const std::string contentType = request.header("Content-Type");
         testutil::writeFile(dump, original);
-        std::string expected;
-        ASSERT_TRUE(HttpFormUpload::buildBody(reportFields, wide(dump), u"upload_file_minidump",
-                                              wide(contentType.substr(contentType.find('=') + 1)), expected));
-        EXPECT_TRUE(request.body == expected);
+        EXPECT_TRUE(request.body == bodyFor(request, dump));
     }
 }
 
