@@ -287,6 +287,7 @@ void HttpRequest::runTransfer(TransferObserver* observer)
     CURL* h = handle.get();
     lastMoved = 0;
     lastProgress = std::chrono::steady_clock::now();
+    bodyOutAt.reset();
     std::uint64_t reportedSent = 0;
     auto reportedAt = lastProgress - progressInterval;
     // Told at each interval, at once when the body is all out, and at the end.
@@ -350,6 +351,12 @@ bool HttpRequest::idleTooLong(std::chrono::steady_clock::time_point now)
     curl_easy_getinfo(h, CURLINFO_HEADER_SIZE, &headerBytes);
     const std::uint64_t uploaded = info(h, CURLINFO_SIZE_UPLOAD_T);
     const std::uint64_t moved = uploaded + info(h, CURLINFO_SIZE_DOWNLOAD_T) + std::uint64_t(std::max(headerBytes, 0L));
+    if (uploaded >= bodySize && !bodyOutAt)
+        bodyOutAt = now;
+    if (bodyOutAt && now - *bodyOutAt > receiveIdleLimit) {
+        idleLimit = receiveIdleLimit;
+        return true;
+    }
     if (moved != lastMoved) {
         lastMoved = moved;
         lastProgress = now;

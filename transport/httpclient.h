@@ -115,7 +115,9 @@ public:
 
     // The send bound covers connecting and sending the body, the receive
     // bound the wait for the reply and its reading: each is the longest time
-    // without progress once connected. Values below 1 ms are refused.
+    // without progress once connected. The receive bound is also the longest
+    // the whole reply may take once the body is out, so that a server sending
+    // a byte now and then cannot hold the caller. Values below 1 ms are refused.
     bool setSendTimeout(std::chrono::milliseconds limit);
     bool setReceiveTimeout(std::chrono::milliseconds limit);
 
@@ -159,6 +161,7 @@ private:
     std::chrono::milliseconds receiveIdleLimit{defaultIdleTimeout};
     std::chrono::milliseconds idleLimit{0};
     std::chrono::steady_clock::time_point lastProgress;
+    std::optional<std::chrono::steady_clock::time_point> bodyOutAt;
     std::uint64_t lastMoved = 0;
     std::uint64_t bodySize = 0;
     BodySource* source = nullptr;

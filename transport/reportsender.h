@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 class TransferObserver;
@@ -36,6 +37,10 @@ public:
     // Most successful sends per UTC day; -1 (the default) means no limit.
     void setDailyLimit(std::int32_t limit) { dailyLimit = limit; }
 
+    // The exchange's time-outs (see HttpFormUpload::post); absent, as in every
+    // send the program makes, the client's bounded defaults apply.
+    void setTimeoutMs(std::optional<std::int32_t> milliseconds) { timeoutMs = milliseconds; }
+
     CheckpointState checkpoint() const { return {lastSendDate, sendsToday}; }
 
 private:
@@ -46,4 +51,5 @@ private:
     std::int32_t dailyLimit = -1;
     std::int32_t lastSendDate = -1;
     std::int32_t sendsToday = 0;
+    std::optional<std::int32_t> timeoutMs;
 };

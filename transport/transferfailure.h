@@ -13,7 +13,7 @@ struct TransferFailure {
         FileChanged,     // the report file delivered less than its length while it was sent
         CouldNotConnect, // host name not resolved, connection refused or not made in time
         TlsRefused,      // the TLS handshake failed or the server's certificate was not accepted
-        NoAnswer,        // nothing moved for longer than the idle bound (idleLimitSeconds)
+        NoAnswer,        // nothing moved for longer than the idle bound, or the reply took longer (idleLimitSeconds)
         SendFailed,      // the exchange broke off for another reason
         HttpStatus,      // the server answered with a status other than 200 (status)
         ReplyIncomplete, // a 200 whose reply ended before its end

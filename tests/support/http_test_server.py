@@ -30,6 +30,16 @@ Usage:
                     bytes received), DIR/request-<k>.head.bin (the head and the
                     first 4096 body bytes) and DIR/request-<k>.tail.bin (the last
                     4096 body bytes)
+  --fault MODE      read the request, then misbehave instead of answering:
+                      close-before-status  close the connection at once
+                      close-mid-body       status 200, Content-Length 1000, 10 entity
+                                           bytes, then close
+                      reset-mid-body       the same, then reset the connection (RST)
+                      not-http             a status line that is not HTTP, then close
+                      endless-headers      a status line, then header lines for ever
+                      trickle              a 200 head with Content-Length 100, then the
+                                           entity one byte every --trickle-seconds
+                                           (default 0.5)
   --record-dir DIR  write each request's raw bytes (request line, headers, body) to
                     DIR/request-<k>.bin, k = 1, 2, ..., before answering
   --max-seconds S   exit by itself after S seconds (default 30)
@@ -44,12 +54,14 @@ until killed or until --max-seconds have passed.
 import argparse
 import os
 import socket
+import struct
 import sys
 import threading
 import time
 
 REASONS = {200: "OK", 201: "Created", 204: "No Content", 302: "Found", 400: "Bad Request",
-           404: "Not Found", 413: "Content Too Large", 499: "Client Closed Request", 500: "Internal Server Error"}
+           404: "Not Found", 413: "Content Too Large", 429: "Too Many Requests", 499: "Client Closed Request",
+           500: "Internal Server Error"}
 
 
 def read_head(conn):
@@ -159,6 +171,31 @@ def answer(conn, args, entity):
     conn.sendall(("\r\n".join(head) + "\r\n\r\n").encode("latin-1") + payload)
 
 
+def misbehave(conn, args):
+    fault = args.fault
+    if fault in ("close-mid-body", "reset-mid-body"):
+        conn.sendall(b"HTTP/1.1 200 OK\r\nConnection: close\r\nContent-Length: 1000\r\n\r\n" + b"x" * 10)
+        if fault == "reset-mid-body":
+            # A zero linger time makes close() send RST instead of FIN.
+            conn.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+    elif fault == "not-http":
+        conn.sendall(b"SSH-2.0-OpenSSH_9.2p1 Debian-2\r\n\r\nProtocol mismatch.\r\n")
+    elif fault == "endless-headers":
+        conn.sendall(b"HTTP/1.1 200 OK\r\n")
+        line = 0
+        while True:
+            line += 1
+            conn.sendall(b"X-Filler-%d: %s\r\n" % (line, b"f" * 64))
+            if line % 100 == 0:
+                time.sleep(0.01)
+    elif fault == "trickle":
+        conn.sendall(b"HTTP/1.1 200 OK\r\nConnection: close\r\nContent-Length: 100\r\n\r\n")
+        for _ in range(100):
+            time.sleep(args.trickle_seconds)
+            conn.sendall(b"t")
+    conn.close()
+
+
 def serve(conn, number, args, entity, held):
     try:
         if args.answer_at_once:
@@ -193,6 +230,9 @@ def serve(conn, number, args, entity, held):
         if args.never_answer:
             held.append(conn)  # keep it open until the process exits
             return
+        if args.fault:
+            misbehave(conn, args)
+            return
         if args.entity_size is not None:
             send_generated_entity(conn, number, args)
         else:
@@ -219,6 +259,9 @@ def main():
     parser.add_argument("--answer-after", type=int)
     parser.add_argument("--count-body", action="store_true")
     parser.add_argument("--answer-at-once", action="store_true")
+    parser.add_argument("--fault", choices=["close-before-status", "close-mid-body", "reset-mid-body", "not-http",
+                                            "endless-headers", "trickle"])
+    parser.add_argument("--trickle-seconds", type=float, default=0.5)
     parser.add_argument("--record-dir")
     parser.add_argument("--max-seconds", type=float, default=30)
     parser.add_argument("--port", type=int, default=0)

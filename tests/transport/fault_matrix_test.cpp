@@ -1,0 +1,117 @@
+// What a send comes to when the network or the server misbehaves, one row per
+// fault: the result, the status, the longest the send may take, that nothing
+// is recorded, and that memory stays bounded.
+
+#include "transport/reportsender.h"
+
+#include "http_test_server_process.h"
+#include "http_test_temp_dir.h"
+#include "transport_test_util.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <chrono>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+using testutil::wide;
+
+// The process's peak resident memory so far, in KiB.
+long peakKib()
+{
+    rusage usage {};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+std::string readAll(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+using Cause = TransferFailure::Cause;
+
+struct Fault {
+    const char* name;
+    std::vector<std::string> serverArgs; // empty: nothing listens on the port
+    std::optional<std::int32_t> timeoutMs;
+    SendResult result;
+    Cause cause;
+    std::int32_t status; // the status a failure names (HttpStatus only)
+    std::chrono::seconds longest;
+};
+
+TEST(FaultMatrix, EveryFaultEndsAsAFailureInBoundedTimeAndMemory)
+{
+    using std::chrono::seconds;
+    const Fault faults[] = {
+        {"connection refused", {}, std::nullopt, SendResult::Failed, Cause::CouldNotConnect, 0, seconds(10)},
+        {"closes before the status line", {"--fault", "close-before-status"}, std::nullopt, SendResult::Failed,
+         Cause::SendFailed, 0, seconds(10)},
+        {"closes in the middle of the body", {"--fault", "close-mid-body"}, std::nullopt, SendResult::Failed,
+         Cause::ReplyIncomplete, 0, seconds(10)},
+        {"resets in the middle of the body", {"--fault", "reset-mid-body"}, std::nullopt, SendResult::Failed,
+         Cause::ReplyIncomplete, 0, seconds(10)},
+        {"a status line that is not HTTP", {"--fault", "not-http"}, std::nullopt, SendResult::Failed,
+         Cause::SendFailed, 0, seconds(10)},
+        // libcurl gives up at 300 KiB of headers.
+        {"headers that never end", {"--fault", "endless-headers"}, std::nullopt, SendResult::Failed,
+         Cause::ReplyIncomplete, 0, seconds(20)},
+        // The entity one byte every half second: never idle for the 2 s bound,
+        // and still the reply must not take for ever.
+        {"a reply one byte at a time", {"--fault", "trickle"}, 2000, SendResult::Failed, Cause::NoAnswer, 0,
+         seconds(10)},
+        {"a length that promises more", {"--length", "100", "--body", "short"}, std::nullopt, SendResult::Failed,
+         Cause::ReplyIncomplete, 0, seconds(10)},
+        {"an absurd length", {"--length", "99999999999999999999", "--body", "short"}, std::nullopt,
+         SendResult::Failed, Cause::ReplyIncomplete, 0, seconds(10)},
+        {"a negative length", {"--length", "-5", "--body", "short"}, std::nullopt, SendResult::Failed,
+         Cause::ReplyIncomplete, 0, seconds(10)},
+        {"413 too large", {"--status", "413"}, std::nullopt, SendResult::Rejected, Cause::HttpStatus, 413,
+         seconds(10)},
+        {"429 too many", {"--status", "429"}, std::nullopt, SendResult::Rejected, Cause::HttpStatus, 429,
+         seconds(10)},
+    };
+    testsupport::TempDir dir;
+    const std::string checkpoint = dir.file("checkpoint");
+    const std::string dump = dir.file("crash.dmp");
+    testutil::writeFile(dump, "MDMP" + std::string(200000, 'd'));
+    const std::string before = "GBP1\n20240101\n3\n";
+    const long baseline = peakKib();
+    const FormFields fields{{u"prod", u"Zeph"}, {u"ver", u"1"}, {u"os", u"Linux"}, {u"comments_", u"x"}};
+
+    for (const Fault& f : faults) {
+        std::optional<testsupport::HttpTestServerProcess> server;
+        std::string url = "http://127.0.0.1:" + std::to_string(testsupport::findFreePort()) + "/upload.php";
+        if (!f.serverArgs.empty()) {
+            server.emplace(f.serverArgs);
+            ASSERT_TRUE(server->started()) << f.name;
+            url = server->url();
+        }
+        testutil::writeFile(checkpoint, before);
+        ReportSender sender(wide(checkpoint));
+        sender.setTimeoutMs(f.timeoutMs);
+        std::u16string reply = u"untouched";
+        TransferFailure failure;
+        const auto start = std::chrono::steady_clock::now();
+        const SendResult result = sender.send(wide(url), fields, wide(dump), reply, nullptr, &failure);
+        const auto took = std::chrono::steady_clock::now() - start;
+
+        EXPECT_EQ(result, f.result) << f.name;
+        EXPECT_EQ(failure.cause, f.cause) << f.name << ": " << testutil::narrow(failure.errorText);
+        EXPECT_EQ(failure.status, f.status) << f.name;
+        EXPECT_LT(took, f.longest) << f.name;
+        EXPECT_EQ(reply, u"untouched") << f.name;
+        EXPECT_EQ(sender.checkpoint().sendsToday, 3) << f.name;
+        EXPECT_EQ(readAll(checkpoint), before) << f.name;
+        // Generous: the reply is capped at 1 MiB and the body is streamed.
+        EXPECT_LT(peakKib() - baseline, 48 * 1024) << f.name;
+    }
+}
+
+} // namespace
