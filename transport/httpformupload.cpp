@@ -190,7 +190,8 @@ std::u16string HttpFormUpload::utf8ToUtf16(const std::string& bytes) { return tr
 
 bool HttpFormUpload::post(const std::u16string& url, const FormFields& fields, const std::u16string& filePath,
                           const std::u16string& filePartName, std::optional<std::int32_t> timeoutMs,
-                          std::u16string* reply, std::int32_t* statusCode)
+                          std::u16string* reply, std::int32_t* statusCode,
+                          const std::u16string& trustedAuthorities)
 {
     if (statusCode)
         *statusCode = 0;
@@ -208,6 +209,8 @@ bool HttpFormUpload::post(const std::u16string& url, const FormFields& fields, c
 
     transport::HttpRequest request(userAgent(), target, secure);
     if (!request.isOpen())
+        return false;
+    if (!trustedAuthorities.empty() && !request.trustOnly(utf16ToUtf8(trustedAuthorities)))
         return false;
 
     const std::u16string boundary = makeBoundary();

@@ -39,10 +39,12 @@ public:
     // True only when the request went out, the status was 200 and the whole
     // reply was read. A null output is absent; `statusCode` is 0 until a
     // status arrived, `reply` is written only on true. With `timeoutMs`
-    // absent the client's bounded defaults apply.
+    // absent the client's bounded defaults apply. A non-empty `trustedAuthorities`
+    // names a PEM bundle trusted for https in place of the system's authorities.
     static bool post(const std::u16string& url, const FormFields& fields, const std::u16string& filePath,
                      const std::u16string& filePartName, std::optional<std::int32_t> timeoutMs,
-                     std::u16string* reply, std::int32_t* statusCode);
+                     std::u16string* reply, std::int32_t* statusCode,
+                     const std::u16string& trustedAuthorities = {});
 
     // Reads the entity of a request whose status was 200.
     static bool readReply(const transport::HttpRequest& request, std::u16string* reply);

@@ -101,7 +101,8 @@ SendResult ReportSender::send(const std::u16string& url, const FormFields& field
         return SendResult::Throttled;
 
     std::int32_t status = 0;
-    if (HttpFormUpload::post(url, fields, dumpFilePath, u"upload_file_minidump", std::nullopt, &reply, &status)) {
+    if (HttpFormUpload::post(url, fields, dumpFilePath, u"upload_file_minidump", std::nullopt, &reply, &status,
+                              trustedAuthorities)) {
         recordSuccess(today);
         return SendResult::Succeeded;
     }
