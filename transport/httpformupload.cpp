@@ -339,7 +339,7 @@ std::u16string HttpFormUpload::utf8ToUtf16(const std::string& bytes) { return tr
 bool HttpFormUpload::post(const std::u16string& url, const FormFields& fields, const std::u16string& filePath,
                           const std::u16string& filePartName, std::optional<std::int32_t> timeoutMs,
                           std::u16string* reply, std::int32_t* statusCode, TransferObserver* observer,
-                          TransferFailure* failure)
+                          TransferFailure* failure, const std::u16string& trustedAuthorities)
 {
     using Cause = TransferFailure::Cause;
     if (statusCode)
@@ -368,6 +368,8 @@ bool HttpFormUpload::post(const std::u16string& url, const FormFields& fields, c
     transport::HttpRequest request(userAgent(), target, secure);
     if (!request.isOpen())
         return fail(Cause::SendFailed);
+    if (!trustedAuthorities.empty() && !request.trustOnly(utf16ToUtf8(trustedAuthorities)))
+        return fail(Cause::TlsRefused);
 
     const std::u16string boundary = makeBoundary();
     request.addHeader(utf16ToUtf8(makeContentTypeHeader(boundary)));
