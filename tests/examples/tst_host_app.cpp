@@ -136,13 +136,14 @@ void HostAppTest::crashStartsToolThatUploadsTheDump()
     QVERIFY2(server.isReady(), server.log().constData());
 
     // Stands in for the tool: records how the host started it and keeps a copy of the
-    // dump, then runs the real one with the robot in it.
+    // dump, then runs the real one with the robot in it (preloaded into the tool alone:
+    // a sanitized robot in `timeout` would report that program's leaks).
     const QString reporter = work.filePath("reporter");
     QVERIFY(writeExecutable(reporter, QString(R"(#!/bin/sh
 printf '%s\0' "$@" > "$WORK/arguments"
 pwd > "$WORK/directory"
 cp "$5/$6.dmp" "$WORK/dump-copy"
-LD_PRELOAD='%1' ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" timeout 60 '%2' "$@"
+timeout 60 env LD_PRELOAD='%1' ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" '%2' "$@"
 echo $? > "$WORK/status.part" && mv "$WORK/status.part" "$WORK/status"
 )").arg(DIALOG_ROBOT_LIBRARY, CRASHREPORTER_EXECUTABLE).toUtf8()));
 

@@ -39,9 +39,10 @@ set -e
 # With six arguments it shows its dialog; the robot closes it.
 mkdir "$stage/run"
 set +e
-(cd "$stage/run" && QT_QPA_PLATFORM=offscreen LD_PRELOAD="$robot" ROBOT_STEPS=close-button \
+# The robot is preloaded into the program alone, not into timeout.
+(cd "$stage/run" && timeout 30 env QT_QPA_PLATFORM=offscreen LD_PRELOAD="$robot" ROBOT_STEPS=close-button \
   ROBOT_REPORT="$stage/robot.json" ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" \
-  timeout 30 "$program" Lumvik 3.2 Linux en "$stage/run" abc)
+  "$program" Lumvik 3.2 Linux en "$stage/run" abc)
 status=$?
 set -e
 [ "$status" -eq 0 ] || { echo "with six arguments the installed program exited with $status, not 0" >&2; exit 1; }
