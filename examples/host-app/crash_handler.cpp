@@ -366,6 +366,11 @@ void startReporter(const CrashHandler::Plan& plan)
             sigset_t none;
             sigemptyset(&none);
             sigprocmask(SIG_SETMASK, &none, nullptr);  // the crash signal is blocked in the handler
+            // The host's files and sockets stay with the host: a listening socket held by
+            // the reporter would keep a restarted host from binding its port.
+            if (close_range(3, ~0U, 0) != 0)
+                for (int fd = 3; fd < 1024; ++fd)
+                    close(fd);
             const int input = open("/dev/null", O_RDONLY);
             if (input > 0) {
                 dup2(input, STDIN_FILENO);
@@ -398,9 +403,9 @@ extern "C" void onCrashSignal(int signalNumber, siginfo_t* info, void* context)
         writeDump(*plan, signalNumber, info, context);
         startReporter(*plan);
     }
-    // Default action again (SA_RESETHAND has set it already; this covers a handler that
-    // was chained in differently). The signal stays blocked until the handler returns,
-    // then ends the process the way the crash would have.
+    // The default action (SA_RESETHAND has set it already), then the signal itself: it
+    // stays blocked until the handler returns and then ends the process the way the
+    // crash would have, also when it was sent rather than caused.
     struct sigaction defaultAction {};
     defaultAction.sa_handler = SIG_DFL;
     sigemptyset(&defaultAction.sa_mask);
