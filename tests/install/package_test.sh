@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Packs the build tree as a Debian package: its dependencies come from dpkg-shlibdeps,
-# its files lie where the README says, and lintian finds no error in it.
+# its files lie where the README says, and lintian finds no error or warning in it.
 set -euo pipefail
 build="$1"
 out="$(mktemp -d)"
@@ -25,5 +25,5 @@ for path in ./usr/libexec/crashreporter/crashreporter ./usr/share/man/man1/crash
   grep -q " $path\$" <<<"$contents" || { echo "the package lacks $path" >&2; echo "$contents" >&2; exit 1; }
 done
 
-lintian --fail-on error --no-tag-display-limit "$deb"
-echo "package built; lintian found no errors"
+lintian --fail-on error,warning --tag-display-limit 0 "$deb"
+echo "package built; lintian found no errors and no warnings"
