@@ -57,6 +57,9 @@ ZephCrashReporter::ZephCrashReporter(const QString& productName, const QString& 
       dumpId(dumpId)
 {
     form->setupUi(this);
+    // The title is a deployment setting; like the form's texts it goes through the
+    // translation lookup, which without an installed translator returns it unchanged.
+    setWindowTitle(QCoreApplication::translate("Dialog", Settings::dialogTitle));
     // The intro text is translated as one text; the two addresses are deployment settings.
     form->label->setText(form->label->text().arg(QString::fromUtf8(Settings::contactEmailAddress),
                                                  QString::fromUtf8(Settings::productWebAddress)));
@@ -140,14 +143,14 @@ void ZephCrashReporter::on_uploadButton_clicked()
 
     // A new sender per click reads the checkpoint file afresh.
     ReportSender sender(u"checkpoint");
+    sender.setTrustedAuthorities(toWide(QString::fromUtf8(Settings::reportServerCaFile)));
     FormFields fields;
     fields[u"prod"] = toWide(productName);
     fields[u"ver"] = toWide(productVersion);
     fields[u"os"] = toWide(osText);
     fields[u"comments_"] = toWide(comments);
 
-    const std::u16string url =
-        toWide(QStringLiteral("http://") + QString::fromUtf8(Settings::reportServerHost) + QStringLiteral("/upload.php"));
+    const std::u16string url = toWide(QString::fromUtf8(Settings::reportUploadUrl));
     std::u16string reply;
     SendResult result;
     {

@@ -196,6 +196,15 @@ bool HttpRequest::addHeader(const std::string& line)
     return curl_easy_setopt(handle.get(), CURLOPT_HTTPHEADER, headers.get()) == CURLE_OK;
 }
 
+bool HttpRequest::trustOnly(const std::string& pemFile)
+{
+    if (!handle || pemFile.empty())
+        return false;
+    // libcurl copies both strings; a null CA path drops the system's certificate folder.
+    return curl_easy_setopt(handle.get(), CURLOPT_CAINFO, pemFile.c_str()) == CURLE_OK
+        && curl_easy_setopt(handle.get(), CURLOPT_CAPATH, nullptr) == CURLE_OK;
+}
+
 bool HttpRequest::setSendTimeout(std::chrono::milliseconds limit)
 {
     if (!handle || limit.count() < 1 || limit.count() > std::numeric_limits<long>::max())

@@ -113,6 +113,11 @@ public:
     // A complete header line without line end, e.g. "Content-Type: text/plain".
     bool addHeader(const std::string& line);
 
+    // Trusts only the authorities in this PEM bundle, in place of the system's.
+    // Certificate and host-name checks stay on; a bundle that cannot be read fails
+    // the exchange rather than fall back.
+    bool trustOnly(const std::string& pemFile);
+
     // The send bound covers connecting and sending the body, the receive
     // bound the wait for the reply and its reading: each is the longest time
     // without progress once connected. The receive bound is also the longest

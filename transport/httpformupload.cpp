@@ -423,17 +423,17 @@ std::u16string HttpFormUpload::utf8ToUtf16(const std::string& bytes) { return tr
 bool HttpFormUpload::post(const std::u16string& url, const FormFields& fields, const std::u16string& filePath,
                           const std::u16string& filePartName, std::optional<std::int32_t> timeoutMs,
                           std::u16string* reply, std::int32_t* statusCode, TransferObserver* observer,
-                          TransferFailure* failure)
+                          TransferFailure* failure, const std::u16string& trustedAuthorities)
 {
     return postWithBoundaries(url, fields, filePath, filePartName, timeoutMs, reply, statusCode, observer, failure,
-                              makeBoundary);
+                              trustedAuthorities, makeBoundary);
 }
 
 bool HttpFormUpload::postWithBoundaries(const std::u16string& url, const FormFields& fields,
                                         const std::u16string& filePath, const std::u16string& filePartName,
                                         std::optional<std::int32_t> timeoutMs, std::u16string* reply,
                                         std::int32_t* statusCode, TransferObserver* observer,
-                                        TransferFailure* failure,
+                                        TransferFailure* failure, const std::u16string& trustedAuthorities,
                                         const std::function<std::u16string()>& drawBoundary)
 {
     using Cause = TransferFailure::Cause;
@@ -467,6 +467,8 @@ bool HttpFormUpload::postWithBoundaries(const std::u16string& url, const FormFie
         transport::HttpRequest request(userAgent(), target, secure);
         if (!request.isOpen())
             return fail(Cause::SendFailed);
+        if (!trustedAuthorities.empty() && !request.trustOnly(utf16ToUtf8(trustedAuthorities)))
+            return fail(Cause::TlsRefused);
 
         const std::u16string boundary = drawBoundary();
         const std::string delimiter = utf16ToUtf8(boundary);

@@ -48,11 +48,13 @@ public:
     // file that then delivers less fails the upload. Only a 200 reply of at
     // most 1 MiB is read. The observer, when given, sees the body go out and
     // may cancel; a cancelled upload returns false. `failure`, when given, is
-    // reset on entry and tells the cause of a false result.
+    // reset on entry and tells the cause of a false result. A non-empty
+    // `trustedAuthorities` names a PEM bundle trusted for https in place of
+    // the system's authorities.
     static bool post(const std::u16string& url, const FormFields& fields, const std::u16string& filePath,
                      const std::u16string& filePartName, std::optional<std::int32_t> timeoutMs,
                      std::u16string* reply, std::int32_t* statusCode, TransferObserver* observer = nullptr,
-                     TransferFailure* failure = nullptr);
+                     TransferFailure* failure = nullptr, const std::u16string& trustedAuthorities = {});
 
     // Boundaries drawn for one post at most. One whose text occurs in a field, a
     // name, the path or the file is never used: the next one is drawn.
@@ -64,7 +66,8 @@ public:
                                    const std::u16string& filePath, const std::u16string& filePartName,
                                    std::optional<std::int32_t> timeoutMs, std::u16string* reply,
                                    std::int32_t* statusCode, TransferObserver* observer,
-                                   TransferFailure* failure, const std::function<std::u16string()>& drawBoundary);
+                                   TransferFailure* failure, const std::u16string& trustedAuthorities,
+                                   const std::function<std::u16string()>& drawBoundary);
 
     // The framing rule for a 200 reply: complete when the transfer ended as the
     // reply framed it and, when a Content-Length of fewer than 32 characters came

@@ -215,7 +215,7 @@ SendResult ReportSender::send(const std::u16string& url, const FormFields& field
 
     std::int32_t status = 0;
     if (HttpFormUpload::post(url, fields, dumpFilePath, u"upload_file_minidump", timeoutMs, &reply, &status,
-                             observer, failure)) {
+                             observer, failure, trustedAuthorities)) {
         recordSuccess(today);
         return SendResult::Succeeded;
     }

@@ -34,6 +34,10 @@ public:
                     std::u16string& reply, TransferObserver* observer = nullptr,
                     TransferFailure* failure = nullptr);
 
+    // A PEM bundle of the authorities trusted for https, in place of the system's;
+    // empty (the default) means the system's.
+    void setTrustedAuthorities(const std::u16string& pemFile) { trustedAuthorities = pemFile; }
+
     // Most successful sends per UTC day; -1 (the default) means no limit.
     void setDailyLimit(std::int32_t limit) { dailyLimit = limit; }
 
@@ -48,6 +52,7 @@ private:
     void recordSuccess(std::int32_t date);
 
     std::u16string checkpointPath;
+    std::u16string trustedAuthorities;
     std::int32_t dailyLimit = -1;
     std::int32_t lastSendDate = -1;
     std::int32_t sendsToday = 0;

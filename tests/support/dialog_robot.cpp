@@ -5,12 +5,14 @@
 //   ROBOT_REPORT   file that receives the JSON report (rewritten after every step)
 //   ROBOT_STEPS    steps separated by line feeds:
 //                    email <text> | description <text> (\n: a line feed) | upload |
-//                    close-button | escape | close-window
+//                    close-button | escape | close-window |
+//                    wait-for <path> (until that file exists, at most 30 s)
 
 #include "messagebox_watcher.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -67,7 +69,16 @@ private:
         const QString verb = step.section(QLatin1Char(' '), 0, 0);
         QString argument = step.section(QLatin1Char(' '), 1);
         argument.replace(QLatin1String("\\n"), QLatin1String("\n"));
-        if (verb == QLatin1String("email")) {
+        if (verb == QLatin1String("wait-for")) {
+            if (!waiting.isValid())
+                waiting.start();
+            if (!QFile::exists(argument) && waiting.elapsed() < 30000) {
+                pending.prepend(step);
+                QTimer::singleShot(50, this, &Robot::next);
+                return;
+            }
+            waiting.invalidate();
+        } else if (verb == QLatin1String("email")) {
             child<QLineEdit>(dialog, "lineEditEmail")->setText(argument);
         } else if (verb == QLatin1String("description")) {
             child<QTextEdit>(dialog, "descriptionTextEdit")->setPlainText(argument);
@@ -129,6 +140,7 @@ private:
 
     QWidget* dialog = nullptr;
     QStringList pending;
+    QElapsedTimer waiting;
     QJsonObject report;
     MessageBoxWatcher watcher;
 };

@@ -81,7 +81,7 @@ protected:
                 std::u16string* reply, std::int32_t* status)
     {
         return HttpFormUpload::postWithBoundaries(wide(url), fields, wide(dump), u"upload_file_minidump", 10000,
-                                                  reply, status, nullptr, nullptr, draw);
+                                                  reply, status, nullptr, nullptr, {}, draw);
     }
 
     testsupport::TempDir dir;

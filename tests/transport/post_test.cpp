@@ -77,6 +77,17 @@ TEST_F(PostTest, SendsExactlyTheRequestLineFourHeadersAndTheBody)
     EXPECT_EQ(request.header("Content-Length"), std::to_string(expectedBody.size()));
 }
 
+// Deployers may key their collector by a query; it goes out as written.
+TEST_F(PostTest, TheQueryOfTheAddressTravelsInTheRequestLine)
+{
+    testsupport::HttpTestServerProcess server({"--record-dir", recordDir()});
+    ASSERT_TRUE(server.started());
+    ASSERT_TRUE(post(server.url("/crash/upload.php?key=a%20b&product=lumvik"), nullptr, nullptr));
+    const auto raw = testsupport::recordedRequest(recordDir(), 1);
+    ASSERT_TRUE(raw);
+    EXPECT_EQ(testutil::RawRequest(*raw).requestLine, "POST /crash/upload.php?key=a%20b&product=lumvik HTTP/1.1");
+}
+
 struct ReplyCase {
     const char* name;
     std::vector<std::string> serverArgs;
