@@ -5,7 +5,7 @@
 //   transport_bench --scan-cost DUMP-FILE
 //
 // The second form reads the dump in the pieces the upload sends, once plainly and
-// once looking for a boundary in each piece as the upload does, five times each,
+// once looking for a boundary in each piece as the upload does, nine times each,
 // and prints the median milliseconds of both.
 
 #include "transport/delimiterscan.h"
@@ -57,7 +57,8 @@ int scanCost(const char* path)
 {
     std::vector<double> plain;
     std::vector<double> scanned;
-    for (int round = 0; round < 5; ++round) {
+    readPass(path, true); // warms the caches and the allocator for both
+    for (int round = 0; round < 9; ++round) {
         plain.push_back(readPass(path, false));
         scanned.push_back(readPass(path, true));
     }
