@@ -30,17 +30,6 @@ using testutil::wide;
 const std::u16string first = u"---------------------------6B8B4567327B23C6";
 const std::u16string second = u"---------------------------0123456789ABCDEF";
 
-std::string hex(const std::string& bytes)
-{
-    static const char digits[] = "0123456789abcdef";
-    std::string out;
-    for (unsigned char c : bytes) {
-        out.push_back(digits[c >> 4]);
-        out.push_back(digits[c & 15]);
-    }
-    return out;
-}
-
 // Hands out the given boundaries in turn, then the last one again.
 std::function<std::u16string()> boundaries(std::vector<std::u16string> list)
 {
@@ -118,8 +107,8 @@ TEST_F(BoundaryClashTest, AClashingBoundaryIsNeverSent)
         std::int32_t status = 0;
         ASSERT_TRUE(postTo(php.url(), fields, boundaries({first, second}), &reply, &status)) << c.name << status;
         EXPECT_EQ(status, 200) << c.name;
-        const std::string expected = "field " + hex("comments_") + " " + hex(narrow(c.value)) + "\nfile "
-            + hex("upload_file_minidump") + " " + hex("crash.dmp") + " application/octet-stream 0 " + hex(c.file)
+        const std::string expected = "field " + testutil::hex("comments_") + " " + testutil::hex(narrow(c.value)) + "\nfile "
+            + testutil::hex("upload_file_minidump") + " " + testutil::hex("crash.dmp") + " application/octet-stream 0 " + testutil::hex(c.file)
             + "\n";
         EXPECT_TRUE(narrow(reply) == expected) << c.name;
     }

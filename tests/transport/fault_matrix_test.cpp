@@ -28,12 +28,6 @@ long peakKib()
     return usage.ru_maxrss;
 }
 
-std::string readAll(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
 using Cause = TransferFailure::Cause;
 
 struct Fault {
@@ -108,7 +102,7 @@ TEST(FaultMatrix, EveryFaultEndsAsAFailureInBoundedTimeAndMemory)
         EXPECT_LT(took, f.longest) << f.name;
         EXPECT_EQ(reply, u"untouched") << f.name;
         EXPECT_EQ(sender.checkpoint().sendsToday, 3) << f.name;
-        EXPECT_EQ(readAll(checkpoint), before) << f.name;
+        EXPECT_EQ(testutil::readFile(checkpoint), before) << f.name;
         // Generous: the reply is capped at 1 MiB and the body is streamed.
         EXPECT_LT(peakKib() - baseline, 48 * 1024) << f.name;
     }

@@ -10,17 +10,6 @@
 
 namespace {
 
-std::string hex(const std::string& bytes)
-{
-    static const char digits[] = "0123456789abcdef";
-    std::string out;
-    for (unsigned char c : bytes) {
-        out.push_back(digits[c >> 4]);
-        out.push_back(digits[c & 15]);
-    }
-    return out;
-}
-
 // PHP's own multipart parser must get back every field and the file exactly.
 TEST(PhpParser, ReceivesEveryFieldAndTheFileExactly)
 {
@@ -48,10 +37,10 @@ TEST(PhpParser, ReceivesEveryFieldAndTheFileExactly)
 
     std::string expected;
     for (const auto& field : fields)
-        expected += "field " + hex(testutil::narrow(field.first)) + " " + hex(testutil::narrow(field.second)) + "\n";
+        expected += "field " + testutil::hex(testutil::narrow(field.first)) + " " + testutil::hex(testutil::narrow(field.second)) + "\n";
     // PHP keeps only the last path component of a filename.
-    expected += "file " + hex("upload_file_minidump") + " " + hex("crash 2024.dmp") + " application/octet-stream 0 "
-        + hex(dump) + "\n";
+    expected += "file " + testutil::hex("upload_file_minidump") + " " + testutil::hex("crash 2024.dmp") + " application/octet-stream 0 "
+        + testutil::hex(dump) + "\n";
     EXPECT_EQ(testutil::narrow(reply), expected);
 }
 
@@ -69,8 +58,8 @@ TEST(PhpParser, AQuoteInThePathStaysInTheFileName)
     ASSERT_TRUE(HttpFormUpload::post(testutil::wide(php.url()), FormFields{{u"ver", u"1"}},
                                      testutil::wide(folder + "/crash.dmp"), u"upload_file_minidump", std::nullopt,
                                      &reply, nullptr));
-    EXPECT_EQ(testutil::narrow(reply), "field " + hex("ver") + " " + hex("1") + "\nfile " + hex("upload_file_minidump")
-                                           + " " + hex("crash.dmp") + " application/octet-stream 0 " + hex("MDMP") + "\n");
+    EXPECT_EQ(testutil::narrow(reply), "field " + testutil::hex("ver") + " " + testutil::hex("1") + "\nfile " + testutil::hex("upload_file_minidump")
+                                           + " " + testutil::hex("crash.dmp") + " application/octet-stream 0 " + testutil::hex("MDMP") + "\n");
 }
 
 } // namespace

@@ -33,12 +33,6 @@ std::int32_t utcToday()
     return ((utc.tm_year + 1900) * 100 + utc.tm_mon + 1) * 100 + utc.tm_mday;
 }
 
-std::string readAll(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
 std::string checkpointText(std::int32_t date, std::int32_t count)
 {
     return "GBP1\n" + std::to_string(date) + "\n" + std::to_string(count) + "\n";
@@ -113,18 +107,18 @@ TEST_F(SenderTest, SuccessesCountThroughTheUtcDay)
     ReportSender first(wide(checkpoint));
     EXPECT_EQ(sendWith(first, server.url(), reply), SendResult::Succeeded);
     EXPECT_EQ(reply, u"Thanks");
-    EXPECT_EQ(readAll(checkpoint), checkpointText(today, 1));
+    EXPECT_EQ(testutil::readFile(checkpoint), checkpointText(today, 1));
 
     ReportSender second(wide(checkpoint));
     EXPECT_EQ(sendWith(second, server.url(), reply), SendResult::Succeeded);
-    EXPECT_EQ(readAll(checkpoint), checkpointText(today, 2));
+    EXPECT_EQ(testutil::readFile(checkpoint), checkpointText(today, 2));
 
     // An earlier day's count, or a file with a wrong first line, starts again at 1.
     for (const std::string& old : {checkpointText(20000101, 5), std::string("GBP1")}) {
         testutil::writeFile(checkpoint, old);
         ReportSender sender(wide(checkpoint));
         EXPECT_EQ(sendWith(sender, server.url(), reply), SendResult::Succeeded);
-        EXPECT_EQ(readAll(checkpoint), checkpointText(today, 1));
+        EXPECT_EQ(testutil::readFile(checkpoint), checkpointText(today, 1));
     }
 }
 
@@ -184,7 +178,7 @@ TEST_F(SenderTest, MapsFailuresAndRecordsNothing)
         EXPECT_EQ(sendWith(sender, url, reply), c.result) << c.name;
         EXPECT_EQ(reply, u"untouched") << c.name;
         EXPECT_EQ(sender.checkpoint().sendsToday, 4) << c.name;
-        EXPECT_EQ(readAll(checkpoint), before) << c.name;
+        EXPECT_EQ(testutil::readFile(checkpoint), before) << c.name;
     }
 }
 
@@ -199,7 +193,7 @@ TEST_F(SenderTest, DailyLimitThrottlesOnlyOnTheStoredDay)
     limited.setDailyLimit(3);
     EXPECT_EQ(sendWith(limited, server.url(), reply), SendResult::Throttled);
     EXPECT_FALSE(testsupport::recordedRequest(dir.path(), 1));
-    EXPECT_EQ(readAll(checkpoint), checkpointText(utcToday(), 3));
+    EXPECT_EQ(testutil::readFile(checkpoint), checkpointText(utcToday(), 3));
     EXPECT_EQ(reply, u"untouched");
 
     testutil::writeFile(checkpoint, checkpointText(20000101, 3));
@@ -207,7 +201,7 @@ TEST_F(SenderTest, DailyLimitThrottlesOnlyOnTheStoredDay)
     nextDay.setDailyLimit(3);
     EXPECT_EQ(sendWith(nextDay, server.url(), reply), SendResult::Succeeded);
     EXPECT_TRUE(testsupport::recordedRequest(dir.path(), 1));
-    EXPECT_EQ(readAll(checkpoint), checkpointText(utcToday(), 1));
+    EXPECT_EQ(testutil::readFile(checkpoint), checkpointText(utcToday(), 1));
 }
 
 TEST_F(SenderTest, WithoutAWritableFileTheCountStillChangesInMemory)
@@ -269,8 +263,8 @@ TEST_F(SenderTest, TheCheckpointIsReplacedNotWrittenThrough)
         ASSERT_EQ(::lstat(checkpoint.c_str(), &status), 0) << c.name;
         EXPECT_TRUE(S_ISREG(status.st_mode)) << c.name;
         EXPECT_EQ(status.st_mode & 07777, 0644u) << c.name;
-        EXPECT_EQ(readAll(checkpoint), expected) << c.name;
-        EXPECT_EQ(readAll(victim), "not a checkpoint") << c.name;
+        EXPECT_EQ(testutil::readFile(checkpoint), expected) << c.name;
+        EXPECT_EQ(testutil::readFile(victim), "not a checkpoint") << c.name;
         EXPECT_EQ(strayFiles(dir.path()), std::vector<std::string>{}) << c.name;
     }
 
@@ -309,7 +303,7 @@ TEST_F(SenderTest, AWriteThatFailsLeavesTheOldCheckpoint)
 
     EXPECT_EQ(result, SendResult::Succeeded);
     EXPECT_EQ(sender.checkpoint().sendsToday, 5);
-    EXPECT_EQ(readAll(checkpoint), before);
+    EXPECT_EQ(testutil::readFile(checkpoint), before);
     EXPECT_EQ(strayFiles(dir.path()), std::vector<std::string>{});
 }
 

@@ -17,7 +17,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <memory>
 
 namespace {
 
@@ -25,32 +24,6 @@ using testutil::narrow;
 using testutil::wide;
 
 const FormFields fields{{u"prod", u"Zeph"}, {u"ver", u"1"}, {u"os", u"Linux"}, {u"comments_", u"x"}};
-
-// Sets an environment variable for the scope of one server start.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const char* name, const char* value) : name(name)
-    {
-        const char* old = std::getenv(name);
-        if (old)
-            previous = std::make_unique<std::string>(old);
-        if (value)
-            ::setenv(name, value, 1);
-        else
-            ::unsetenv(name);
-    }
-    ~ScopedEnvironment()
-    {
-        if (previous)
-            ::setenv(name, previous->c_str(), 1);
-        else
-            ::unsetenv(name);
-    }
-
-private:
-    const char* name;
-    std::unique_ptr<std::string> previous;
-};
 
 std::vector<std::string> entries(const std::string& dir)
 {
@@ -93,8 +66,8 @@ protected:
 TEST_F(ReportServerTest, AWriteThatFailsIsAnswered500AndNothingIsLeft)
 {
     const std::string store = dir.file("reports");
-    const ScopedEnvironment storeVariable("REPORT_STORE", store.c_str());
-    const ScopedEnvironment temporary("TMPDIR", dir.file("tmp").c_str());
+    const testutil::ScopedEnvironment storeVariable("REPORT_STORE", store);
+    const testutil::ScopedEnvironment temporary("TMPDIR", dir.file("tmp"));
     // The server inherits a file size limit, as if the disk filled up: the dump
     // (100 bytes) fits, the long comments do not.
     rlimit saved {};
@@ -122,8 +95,8 @@ TEST_F(ReportServerTest, AWriteThatFailsIsAnswered500AndNothingIsLeft)
 
 TEST_F(ReportServerTest, TheDefaultStoreIsAPrivateFolderOfItsOwn)
 {
-    const ScopedEnvironment storeVariable("REPORT_STORE", nullptr);
-    const ScopedEnvironment temporary("TMPDIR", dir.file("tmp").c_str());
+    const testutil::ScopedEnvironment storeVariable("REPORT_STORE", std::nullopt);
+    const testutil::ScopedEnvironment temporary("TMPDIR", dir.file("tmp"));
     testsupport::PhpServerProcess php(PHP_EXECUTABLE, REPORT_UPLOAD_SCRIPT);
     ASSERT_TRUE(php.started());
     const std::string store = dir.file("tmp/crashreporter-reports-" + std::to_string(::geteuid()));

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,18 @@ inline std::string readFile(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// Bytes as lower-case hex, the way tests/transport/form_echo.php prints them.
+inline std::string hex(const std::string& bytes)
+{
+    static const char digits[] = "0123456789abcdef";
+    std::string out;
+    for (unsigned char c : bytes) {
+        out.push_back(digits[c >> 4]);
+        out.push_back(digits[c & 15]);
+    }
+    return out;
+}
+
 inline std::u16string wide(const std::string& utf8) { return HttpFormUpload::utf8ToUtf16(utf8); }
 inline std::string narrow(const std::u16string& text) { return HttpFormUpload::utf16ToUtf8(text); }
 
@@ -28,13 +41,17 @@ inline std::string narrow(const std::u16string& text) { return HttpFormUpload::u
 // libcurl does.
 class ScopedEnvironment {
 public:
-    ScopedEnvironment(const char* name, const std::string& value) : name(name)
+    // An absent value unsets the variable for the scope.
+    ScopedEnvironment(const char* name, const std::optional<std::string>& value) : name(name)
     {
         const char* old = std::getenv(name);
         if (old)
             previous = old;
         hadValue = old != nullptr;
-        ::setenv(name, value.c_str(), 1);
+        if (value)
+            ::setenv(name, value->c_str(), 1);
+        else
+            ::unsetenv(name);
     }
     ~ScopedEnvironment()
     {
