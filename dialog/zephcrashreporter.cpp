@@ -1,5 +1,6 @@
 #include "dialog/zephcrashreporter.h"
 
+#include "dialog/uploadtask.h"
 #include "settings.h"
 #include "transport/reportsender.h"
 #include "ui_dialogform.h"
@@ -8,6 +9,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QMessageBox>
 #include <QUrl>
@@ -32,14 +34,34 @@ QString fromWide(const std::u16string& text)
                    int(end == std::u16string::npos ? text.size() : end));
 }
 
-// The exchange blocks the GUI thread; the cursor tells the user the tool is working.
-class WaitCursor {
+// Drops the one warning that connecting the slots by name gives for the report-page
+// slot, which no button carries on purpose, and passes every other message on. Qt's
+// handler is a plain function, so the previous one has to live in a static.
+class SlotsByNameWarningFilter {
 public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
+    SlotsByNameWarningFilter() { previous = qInstallMessageHandler(&filter); }
+    ~SlotsByNameWarningFilter() { qInstallMessageHandler(previous); }
+    SlotsByNameWarningFilter(const SlotsByNameWarningFilter&) = delete;
+    SlotsByNameWarningFilter& operator=(const SlotsByNameWarningFilter&) = delete;
+
+private:
+    static void filter(QtMsgType type, const QMessageLogContext& context, const QString& message)
+    {
+        if (type == QtWarningMsg
+            && message == QLatin1String("QMetaObject::connectSlotsByName: No matching signal for "
+                                        "on_pushButtonVisitSR_clicked()"))
+            return;
+        if (previous)
+            previous(type, context, message);
+        else
+            qt_message_output(type, context, message);
+    }
+
+    static inline QtMessageHandler previous = nullptr;
 };
+
+// How long an upload runs before its progress shows.
+constexpr int progressDelayMs = 400;
 
 }  // namespace
 
@@ -56,7 +78,10 @@ ZephCrashReporter::ZephCrashReporter(const QString& productName, const QString& 
       dumpDirectory(dumpDirectory),
       dumpId(dumpId)
 {
-    form->setupUi(this);
+    {
+        SlotsByNameWarningFilter quiet;
+        form->setupUi(this);
+    }
     // The intro text is translated as one text; the two addresses are deployment settings.
     form->label->setText(form->label->text().arg(QString::fromUtf8(Settings::contactEmailAddress),
                                                  QString::fromUtf8(Settings::productWebAddress)));
@@ -74,13 +99,38 @@ ZephCrashReporter::ZephCrashReporter(const QString& productName, const QString& 
         form->lineEditEmail->setEnabled(false);
     }
     form->pushButtonDelete->setVisible(false);
+    form->uploadProgressRow->setVisible(false);
+    progressDelay.setSingleShot(true);
+    progressDelay.setInterval(progressDelayMs);
+    connect(&progressDelay, &QTimer::timeout, form->uploadProgressRow, &QWidget::show);
     growToFitIntroText();
 }
 
 ZephCrashReporter::~ZephCrashReporter()
 {
+    // No thread outlives the dialog, and none still reads the dump when it goes.
+    delete upload;
     // The dump goes whether or not it was sent; there is nobody left to tell if that fails.
     removeDumpFile();
+}
+
+void ZephCrashReporter::reject()
+{
+    if (upload) {
+        delete upload;  // cancels and waits for the exchange to end
+        upload = nullptr;
+        endUpload();
+    }
+    QDialog::reject();
+}
+
+void ZephCrashReporter::keyPressEvent(QKeyEvent* event)
+{
+    if (upload && event->matches(QKeySequence::Cancel)) {
+        on_cancelButton_clicked();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void ZephCrashReporter::growToFitIntroText()
@@ -132,28 +182,64 @@ void ZephCrashReporter::on_pushButtonVisitSR_clicked()
 
 void ZephCrashReporter::on_uploadButton_clicked()
 {
+    if (upload)
+        return;  // one upload at a time
     const QString comments =
         form->lineEditEmail->text() + QLatin1Char('\n') + form->descriptionTextEdit->toPlainText();
 
-    // A new sender per click reads the checkpoint file afresh.
-    ReportSender sender(u"checkpoint");
-    FormFields fields;
-    fields[u"prod"] = toWide(productName);
-    fields[u"ver"] = toWide(productVersion);
-    fields[u"os"] = toWide(osText);
-    fields[u"comments_"] = toWide(comments);
-
-    const std::u16string url =
+    UploadRequest request;
+    request.url =
         toWide(QStringLiteral("http://") + QString::fromUtf8(Settings::reportServerHost) + QStringLiteral("/upload.php"));
-    std::u16string reply;
-    SendResult result;
-    {
-        WaitCursor busy;
-        result = sender.send(url, fields, toWide(dumpFilePath()), reply);
-    }
+    request.fields[u"prod"] = toWide(productName);
+    request.fields[u"ver"] = toWide(productVersion);
+    request.fields[u"os"] = toWide(osText);
+    request.fields[u"comments_"] = toWide(comments);
+    request.dumpFilePath = toWide(dumpFilePath());
 
-    if (result == SendResult::Succeeded) {
-        QMessageBox::information(this, tr("Report upload"), fromWide(reply), QMessageBox::Ok, QMessageBox::Ok);
+    upload = new UploadTask(std::move(request), this);
+    connect(upload, &UploadTask::bodyProgressed, this, &ZephCrashReporter::showUploadProgress);
+    connect(upload, &UploadTask::finished, this, &ZephCrashReporter::uploadFinished);
+
+    uploadHadFocus = form->uploadButton->hasFocus();
+    form->uploadButton->setEnabled(false);
+    form->uploadStatus->setText(tr("Sending the report..."));
+    form->uploadProgress->setRange(0, 1000);
+    form->uploadProgress->setValue(0);
+    form->cancelButton->setEnabled(true);
+    progressDelay.start();
+    upload->start();
+}
+
+void ZephCrashReporter::on_cancelButton_clicked()
+{
+    if (!upload)
+        return;
+    upload->cancel();
+    form->cancelButton->setEnabled(false);  // the exchange ends within a moment
+}
+
+void ZephCrashReporter::showUploadProgress(quint64 sent, quint64 total)
+{
+    if (sent < total) {
+        form->uploadProgress->setValue(int(sent * 1000 / total));
+        return;
+    }
+    // The body is out; only the server's answer is missing, and its timing is unknown.
+    form->uploadStatus->setText(tr("Waiting for the server..."));
+    form->uploadProgress->setRange(0, 0);
+}
+
+void ZephCrashReporter::uploadFinished(const UploadOutcome& outcome)
+{
+    upload->deleteLater();
+    upload = nullptr;
+    endUpload();
+    if (outcome.cancelled)
+        return;  // the user asked for it; nothing to tell
+
+    if (outcome.result == SendResult::Succeeded) {
+        QMessageBox::information(this, tr("Report upload"), fromWide(outcome.reply), QMessageBox::Ok,
+                                 QMessageBox::Ok);
         form->uploadButton->setEnabled(false);
     } else {
         QMessageBox::warning(this, tr("Report upload"),
@@ -161,6 +247,15 @@ void ZephCrashReporter::on_uploadButton_clicked()
                                  .arg(QString::fromUtf8(Settings::supportEmailAddress)),
                              QMessageBox::Ok, QMessageBox::Ok);
     }
+}
+
+void ZephCrashReporter::endUpload()
+{
+    progressDelay.stop();
+    form->uploadProgressRow->hide();
+    form->uploadButton->setEnabled(true);
+    if (uploadHadFocus)
+        form->uploadButton->setFocus();
 }
 
 void ZephCrashReporter::on_pushButtonClose_clicked()

@@ -9,8 +9,11 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextEdit>
@@ -59,6 +62,8 @@ private slots:
     void fieldsArriveInKeyOrderWithExactValues_data();
     void fieldsArriveInKeyOrderWithExactValues();
     void checkpointCountsTheDaysUploads();
+    void staysResponsiveAndCancels_data();
+    void staysResponsiveAndCancels();
 
 private:
     std::unique_ptr<ZephCrashReporter> makeDialog(const QString& product = "Lumvik Studio");
@@ -99,9 +104,9 @@ QVector<SeenMessageBox> UploadTest::clickUpload(ZephCrashReporter& dialog)
 {
     MessageBoxWatcher watcher;
     dialog.findChild<QPushButton*>("uploadButton")->click();
-    // The cursor is back to normal once the exchange is over.
-    if (QApplication::overrideCursor())
-        qWarning("override cursor left set");
+    // The exchange runs on a thread of its own; it is over once its box has been answered.
+    if (!QTest::qWaitFor([&] { return !watcher.seen.isEmpty() && !QApplication::activeModalWidget(); }, 30000))
+        qWarning("no message box within 30 s");
     return watcher.seen;
 }
 
@@ -251,6 +256,85 @@ void UploadTest::checkpointCountsTheDaysUploads()
         QFile dump(work->filePath("dumps/8c1e-42.dmp"));
         QVERIFY(dump.open(QIODevice::WriteOnly) && dump.write(dumpBytes) == dumpBytes.size());
     }
+}
+
+void UploadTest::staysResponsiveAndCancels_data()
+{
+    QTest::addColumn<QStringList>("serverOptions");
+    QTest::addColumn<bool>("bodyStillGoingOut");
+    QTest::addColumn<bool>("byEscape");
+    // 16 MiB at 1 MiB/s: the body is still on its way when the test cancels.
+    QTest::newRow("slow body, Cancel button") << QStringList{"--read-rate", "1048576"} << true << false;
+    QTest::newRow("silent server, Escape") << QStringList{"--never-answer"} << false << true;
+}
+
+void UploadTest::staysResponsiveAndCancels()
+{
+    QFETCH(QStringList, serverOptions);
+    QFETCH(bool, bodyStillGoingOut);
+    QFETCH(bool, byEscape);
+    {
+        QFile dump(work->filePath("dumps/8c1e-42.dmp"));
+        QVERIFY(dump.open(QIODevice::WriteOnly) && dump.write(QByteArray(16 << 20, 'x')) == 16 << 20);
+    }
+    auto server = startTestServer(work->filePath("requests"), serverOptions);
+    QVERIFY(server->isReady());
+    auto dialog = makeDialog();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    auto* upload = dialog->findChild<QPushButton*>("uploadButton");
+    auto* cancel = dialog->findChild<QPushButton*>("cancelButton");
+    auto* progress = dialog->findChild<QProgressBar*>("uploadProgress");
+    MessageBoxWatcher watcher;
+
+    // A 50 ms timer on the GUI thread keeps firing while the exchange runs.
+    QElapsedTimer sinceTick;
+    qint64 longestGap = 0;
+    QTimer ticker;
+    connect(&ticker, &QTimer::timeout, [&] {
+        longestGap = qMax(longestGap, sinceTick.restart());
+    });
+    upload->click();
+    sinceTick.start();
+    ticker.start(50);
+    QTest::qWait(1500);
+    ticker.stop();
+    QVERIFY2(longestGap < 200, qPrintable(QString("the GUI thread stalled for %1 ms").arg(longestGap)));
+
+    QVERIFY(!upload->isEnabled());
+    QVERIFY(cancel->isVisible());
+    QVERIFY(progress->isVisible());
+    if (bodyStillGoingOut) {
+        QVERIFY2(progress->maximum() > 0 && progress->value() < progress->maximum(), "determinate while sending");
+    } else {
+        QTRY_COMPARE(progress->maximum(), 0);  // busy while waiting for the answer
+        QCOMPARE(dialog->findChild<QLabel*>("uploadStatus")->text(), QString("Waiting for the server..."));
+    }
+
+    QElapsedTimer sinceCancel;
+    sinceCancel.start();
+    if (byEscape)
+        QTest::keyClick(dialog.get(), Qt::Key_Escape);
+    else
+        cancel->click();
+    // Promised within 0.5 s; the bound here is generous for a busy machine.
+    QTRY_VERIFY_WITH_TIMEOUT(upload->isEnabled(), 5000);
+    QVERIFY2(sinceCancel.elapsed() < 1500, qPrintable(QString("cancel took %1 ms").arg(sinceCancel.elapsed())));
+    QVERIFY(dialog->isVisible());
+    QVERIFY(!progress->isVisible());
+    QTest::qWait(100);
+    QVERIFY(watcher.seen.isEmpty());
+    QVERIFY(!QFile::exists("checkpoint"));
+
+    // The user can retry at once.
+    server.reset();
+    server = startTestServer(work->filePath("requests"), {"--status", "200", "--body", "Received."});
+    QVERIFY(server->isReady());
+    const auto boxes = clickUpload(*dialog);
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].icon, QMessageBox::Information);
+    QCOMPARE(boxes[0].text, QString("Received."));
+    QVERIFY(!upload->isEnabled());
+    QCOMPARE(readFile("checkpoint"), ("GBP1\n" + todayUtc() + "\n1\n").toLatin1());
 }
 
 QTEST_MAIN(UploadTest)

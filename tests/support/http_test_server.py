@@ -5,6 +5,7 @@ Usage:
   python3 http_test_server.py [--status N] [--body TEXT | --body-hex HEX]
                               [--length MODE] [--never-answer]
                               [--record-dir DIR] [--max-seconds S]
+                              [--read-rate BYTES_PER_SECOND]
 
   --status N        status code of every answer (default 200)
   --body TEXT       reply entity as UTF-8 text (default "OK")
@@ -18,6 +19,8 @@ Usage:
                                closes after the entity
   --never-answer    read and record the request, then keep the connection open
                     without answering until the server exits
+  --read-rate R     read the request body at about R bytes per second, through a
+                    small receive buffer, like a server behind a slow uplink
   --record-dir DIR  write each request's raw bytes (request line, headers, body) to
                     DIR/request-<k>.bin, k = 1, 2, ..., before answering
   --max-seconds S   exit by itself after S seconds (default 30)
@@ -40,7 +43,7 @@ REASONS = {200: "OK", 201: "Created", 204: "No Content", 302: "Found", 400: "Bad
            404: "Not Found", 499: "Client Closed Request", 500: "Internal Server Error"}
 
 
-def read_request(conn):
+def read_request(conn, rate=None):
     """Returns the raw request bytes: head up to the blank line plus the body."""
     data = bytearray()
     while b"\r\n\r\n" not in data:
@@ -61,11 +64,14 @@ def read_request(conn):
         buf[:len(data)] = data
         view = memoryview(buf)
         filled = len(data)
+        piece = 1 << 20 if rate is None else 8192
         while filled < total:
-            n = conn.recv_into(view[filled:], min(total - filled, 1 << 20))
+            n = conn.recv_into(view[filled:], min(total - filled, piece))
             if n == 0:
                 return bytes(buf[:filled])
             filled += n
+            if rate is not None:
+                time.sleep(n / rate)
         return buf
     return bytes(data[:total])
 
@@ -93,7 +99,7 @@ def answer(conn, args, entity):
 
 def serve(conn, number, args, entity, held):
     try:
-        request = read_request(conn)
+        request = read_request(conn, args.read_rate)
         if args.record_dir:
             path = os.path.join(args.record_dir, "request-%d.bin" % number)
             with open(path + ".part", "wb") as f:
@@ -124,6 +130,7 @@ def main():
     parser.add_argument("--record-dir")
     parser.add_argument("--max-seconds", type=float, default=30)
     parser.add_argument("--port", type=int, default=0)
+    parser.add_argument("--read-rate", type=float)
     args = parser.parse_args()
     entity = bytes.fromhex(args.body_hex) if args.body_hex is not None else args.body.encode("utf-8")
 
@@ -134,6 +141,8 @@ def main():
     listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
     # A fixed port may still hold connections of the previous test in TIME_WAIT.
     listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+    if args.read_rate is not None:
+        listener.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 65536)  # inherited by each connection
     listener.bind(("127.0.0.1", args.port))
     listener.listen(16)
     sys.stdout.write("PORT %d\n" % listener.getsockname()[1])
