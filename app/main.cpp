@@ -1,4 +1,5 @@
 #include "dialog/zephcrashreporter.h"
+#include "transport/httpclient.h"
 
 #include <QApplication>
 #include <QString>
@@ -9,6 +10,8 @@ constexpr int requiredArgumentCount = 7;  // the program path and positions 1 to
 
 int main(int argc, char* argv[])
 {
+    const transport::HttpClientLibrary httpClient;  // before any thread exists
+
     // The application object takes its own options (-style, -platform, ...) out of argv
     // first, so they neither count nor shift the positions below.
     QApplication application(argc, argv);

@@ -1,9 +1,11 @@
 #include "transport/httpclient.h"
 
+#include "transport/transferobserver.h"
 #include "transport/utfconversion.h"
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 
@@ -11,6 +13,15 @@ namespace transport {
 
 void CurlEasyCleanup::operator()(CURL* handle) const { curl_easy_cleanup(handle); }
 void CurlHeaderListCleanup::operator()(curl_slist* list) const { curl_slist_free_all(list); }
+
+HttpClientLibrary::HttpClientLibrary() : initialised(curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK) {}
+
+HttpClientLibrary::~HttpClientLibrary()
+{
+    if (initialised)
+        curl_global_cleanup();
+}
+
 
 namespace {
 
@@ -39,15 +50,45 @@ bool assignLimited(const std::string& utf8, std::size_t limit, std::u16string& o
     return out.size() <= limit;
 }
 
-size_t appendEntity(char* data, size_t size, size_t count, void* target)
-{
-    static_cast<std::string*>(target)->append(data, size * count);
-    return size * count;
-}
+struct CurlMultiCleanup {
+    void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
+};
+using CurlMultiHandle = std::unique_ptr<CURLM, CurlMultiCleanup>;
 
-int reportProgress(void* request, curl_off_t, curl_off_t downloaded, curl_off_t uploadTotal, curl_off_t uploaded)
+// An easy handle inside a multi handle for the length of one transfer.
+class MultiAttachment {
+public:
+    MultiAttachment(CURLM* multi, CURL* easy)
+        : multi(multi), easy(easy), attached(multi && curl_multi_add_handle(multi, easy) == CURLM_OK)
+    {
+    }
+    MultiAttachment(const MultiAttachment&) = delete;
+    MultiAttachment& operator=(const MultiAttachment&) = delete;
+    ~MultiAttachment()
+    {
+        if (attached)
+            curl_multi_remove_handle(multi, easy);
+    }
+    bool ok() const { return attached; }
+
+private:
+    CURLM* multi;
+    CURL* easy;
+    bool attached;
+};
+
+// The longest wait for the socket between two looks at the observer and the
+// idle bounds; well inside the 100 ms the observer is promised.
+constexpr int pollIntervalMs = 40;
+// Progress is told at most this often: a caller showing it needs no more.
+constexpr auto progressInterval = std::chrono::milliseconds(40);
+
+std::uint64_t info(CURL* handle, CURLINFO item)
 {
-    return static_cast<HttpRequest*>(request)->idleTooLong(uploadTotal, uploaded, downloaded) ? 1 : 0;
+    curl_off_t value = 0;
+    if (curl_easy_getinfo(handle, item, &value) != CURLE_OK || value < 0)
+        return 0;
+    return static_cast<std::uint64_t>(value);
 }
 
 } // namespace
@@ -106,6 +147,7 @@ HttpRequest::HttpRequest(const std::string& userAgent, const UrlComponents& targ
         && curl_easy_setopt(h, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1)) == CURLE_OK
         && curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get()) == CURLE_OK
         && curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L) == CURLE_OK
+        && curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorBuffer) == CURLE_OK
         && curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS,
                             long(std::chrono::milliseconds(defaultConnectTimeout).count())) == CURLE_OK;
     if (!configured)
@@ -140,50 +182,174 @@ bool HttpRequest::setReceiveTimeout(std::chrono::milliseconds limit)
     return true;
 }
 
-bool HttpRequest::idleTooLong(std::int64_t uploadTotal, std::int64_t uploaded, std::int64_t downloaded)
-{
-    const auto now = std::chrono::steady_clock::now();
-    if (uploaded != lastUploaded || downloaded != lastDownloaded) {
-        lastUploaded = uploaded;
-        lastDownloaded = downloaded;
-        lastProgress = now;
-        return false;
-    }
-    const bool bodyOut = uploadTotal > 0 && uploaded >= uploadTotal;
-    return now - lastProgress > (bodyOut ? receiveIdleLimit : sendIdleLimit);
-}
+static_assert(CURL_ERROR_SIZE <= 256, "libcurl's error text must fit HttpRequest::errorBuffer");
 
-bool HttpRequest::send(const std::string& body)
+bool HttpRequest::send(BodySource& body, TransferObserver* observer)
 {
-    if (!handle || body.size() > maxBodySize)
+    if (!handle)
         return false;
-    CURL* h = handle.get();
     received.clear();
     complete = false;
     status = 0;
-    lastUploaded = 0;
-    lastDownloaded = 0;
-    lastProgress = std::chrono::steady_clock::now();
-
-    // The body is sent from our buffer; libcurl does not copy it.
-    const bool configured = curl_easy_setopt(h, CURLOPT_POSTFIELDS, body.data()) == CURLE_OK
-        && curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(body.size())) == CURLE_OK
-        && curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, appendEntity) == CURLE_OK
-        && curl_easy_setopt(h, CURLOPT_WRITEDATA, &received) == CURLE_OK
-        && curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, reportProgress) == CURLE_OK
-        && curl_easy_setopt(h, CURLOPT_XFERINFODATA, this) == CURLE_OK
-        && curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L) == CURLE_OK;
-    if (!configured)
+    stop = ExchangeStop::None;
+    curlCode = 0;
+    curlError.clear();
+    errorBuffer[0] = '\0';
+    if (!configureTransfer(body))
         return false;
+    runTransfer(observer);
+    source = nullptr;
 
-    const CURLcode result = curl_easy_perform(h);
     long code = 0;
-    if (curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &code) != CURLE_OK || code < 0
+    if (curl_easy_getinfo(handle.get(), CURLINFO_RESPONSE_CODE, &code) != CURLE_OK || code < 0
         || code > std::numeric_limits<std::int32_t>::max())
         code = 0;
     status = static_cast<std::int32_t>(code);
-    complete = result == CURLE_OK;
+    complete = curlCode == CURLE_OK && stop == ExchangeStop::None;
+    if (curlCode != CURLE_OK)
+        curlError = errorBuffer[0] ? errorBuffer : curl_easy_strerror(static_cast<CURLcode>(curlCode));
     return status != 0;
+}
+
+bool HttpRequest::configureTransfer(BodySource& body)
+{
+    if (body.size() > std::uint64_t(std::numeric_limits<curl_off_t>::max()))
+        return false;
+    source = &body;
+    bodySize = body.size();
+    CURL* h = handle.get();
+    // The Content-Length is the exact length announced by the source, sent
+    // as it is read rather than from a copy in memory.
+    return curl_easy_setopt(h, CURLOPT_POST, 1L) == CURLE_OK
+        && curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(bodySize)) == CURLE_OK
+        && curl_easy_setopt(h, CURLOPT_READFUNCTION, readBody) == CURLE_OK
+        && curl_easy_setopt(h, CURLOPT_READDATA, this) == CURLE_OK
+        && curl_easy_setopt(h, CURLOPT_UPLOAD_BUFFERSIZE, uploadBufferSize) == CURLE_OK
+        && curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, receiveHeader) == CURLE_OK
+        && curl_easy_setopt(h, CURLOPT_HEADERDATA, this) == CURLE_OK
+        && curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, receiveEntity) == CURLE_OK
+        && curl_easy_setopt(h, CURLOPT_WRITEDATA, this) == CURLE_OK;
+}
+
+// The multi interface rather than curl_easy_perform: it hands control back
+// at every socket event and after each poll interval, so the observer and the
+// idle bounds are looked at often also while the server sends nothing (the
+// easy interface's progress callback then runs about once a second).
+void HttpRequest::runTransfer(TransferObserver* observer)
+{
+    const CurlMultiHandle multi(curl_multi_init());
+    const MultiAttachment attachment(multi.get(), handle.get());
+    if (!attachment.ok()) {
+        curlCode = CURLE_FAILED_INIT;
+        return;
+    }
+    CURL* h = handle.get();
+    lastMoved = 0;
+    lastProgress = std::chrono::steady_clock::now();
+    std::uint64_t reportedSent = 0;
+    auto reportedAt = lastProgress - progressInterval;
+    // Told at each interval, at once when the body is all out, and at the end.
+    const auto report = [&](std::uint64_t sent, bool last) {
+        if (!observer)
+            return;
+        sent = std::max(reportedSent, std::min(sent, bodySize));
+        const auto now = std::chrono::steady_clock::now();
+        const bool due = now - reportedAt >= progressInterval || (sent == bodySize && reportedSent != bodySize)
+            || (last && sent != reportedSent);
+        if (!due)
+            return;
+        reportedSent = sent;
+        reportedAt = now;
+        observer->bodyProgress(sent, bodySize);
+    };
+
+    for (;;) {
+        int running = 0;
+        if (curl_multi_perform(multi.get(), &running) != CURLM_OK) {
+            curlCode = CURLE_FAILED_INIT;
+            return;
+        }
+        int queued = 0;
+        while (const CURLMsg* message = curl_multi_info_read(multi.get(), &queued)) {
+            if (message->msg == CURLMSG_DONE && message->easy_handle == h) {
+                curlCode = message->data.result;
+                report(info(h, CURLINFO_SIZE_UPLOAD_T), true);
+                return;
+            }
+        }
+        report(info(h, CURLINFO_SIZE_UPLOAD_T), false);
+        if (observer && observer->cancelRequested()) {
+            stop = ExchangeStop::Cancelled;
+            curlCode = CURLE_ABORTED_BY_CALLBACK;
+            return;
+        }
+        if (idleTooLong(std::chrono::steady_clock::now())) {
+            stop = ExchangeStop::IdleTimeout;
+            curlCode = CURLE_OPERATION_TIMEDOUT;
+            return;
+        }
+        if (curl_multi_poll(multi.get(), nullptr, 0, pollIntervalMs, nullptr) != CURLM_OK) {
+            curlCode = CURLE_FAILED_INIT;
+            return;
+        }
+    }
+}
+
+bool HttpRequest::idleTooLong(std::chrono::steady_clock::time_point now)
+{
+    CURL* h = handle.get();
+    long headerBytes = 0;
+    curl_easy_getinfo(h, CURLINFO_HEADER_SIZE, &headerBytes);
+    const std::uint64_t uploaded = info(h, CURLINFO_SIZE_UPLOAD_T);
+    const std::uint64_t moved = uploaded + info(h, CURLINFO_SIZE_DOWNLOAD_T) + std::uint64_t(std::max(headerBytes, 0L));
+    if (moved != lastMoved) {
+        lastMoved = moved;
+        lastProgress = now;
+        return false;
+    }
+    idleLimit = uploaded >= bodySize ? receiveIdleLimit : sendIdleLimit;
+    return now - lastProgress > idleLimit;
+}
+
+std::size_t HttpRequest::readBody(char* buffer, std::size_t size, std::size_t count, void* request)
+{
+    auto* self = static_cast<HttpRequest*>(request);
+    std::size_t delivered = 0;
+    if (!self->source || !self->source->read(buffer, size * count, delivered)) {
+        self->stop = ExchangeStop::BodyUnavailable;
+        return CURL_READFUNC_ABORT;
+    }
+    return delivered;
+}
+
+// At the end of each header block: a final status other than 200 ends the
+// exchange here, so its entity, however large, is never read.
+std::size_t HttpRequest::receiveHeader(char* data, std::size_t size, std::size_t count, void* request)
+{
+    auto* self = static_cast<HttpRequest*>(request);
+    const std::size_t length = size * count;
+    const bool blankLine = length <= 2 && (length == 0 || data[0] == '\r' || data[0] == '\n');
+    if (!blankLine)
+        return length;
+    long code = 0;
+    curl_easy_getinfo(self->handle.get(), CURLINFO_RESPONSE_CODE, &code);
+    if (code >= 200 && code != 200) {
+        self->stop = ExchangeStop::StatusNotOk;
+        return 0;
+    }
+    return length;
+}
+
+std::size_t HttpRequest::receiveEntity(char* data, std::size_t size, std::size_t count, void* request)
+{
+    auto* self = static_cast<HttpRequest*>(request);
+    const std::size_t length = size * count;
+    if (length > maxReplySize - self->received.size()) {
+        self->stop = ExchangeStop::ReplyTooLarge;
+        return 0;
+    }
+    self->received.append(data, length);
+    return length;
 }
 
 std::optional<std::string> HttpRequest::replyHeader(const char* name) const

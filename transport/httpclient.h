@@ -8,13 +8,29 @@
 #include <string>
 
 // A small HTTP client over libcurl with just what one form upload needs:
-// split a URL, open a POST request, add a header, bound the wait, send a body
-// from memory, then read the status, a reply header and the reply entity.
+// split a URL, open a POST request, add a header, bound the wait, stream a
+// body from a source, then read the status, a reply header and the reply entity.
 
 typedef void CURL;
 struct curl_slist;
+class TransferObserver;
 
 namespace transport {
+
+// libcurl's global state, set up once for the whole program. Create one in
+// main before any thread starts and keep it until main returns.
+class HttpClientLibrary {
+public:
+    HttpClientLibrary();
+    ~HttpClientLibrary();
+    HttpClientLibrary(const HttpClientLibrary&) = delete;
+    HttpClientLibrary& operator=(const HttpClientLibrary&) = delete;
+
+    bool ready() const { return initialised; }
+
+private:
+    bool initialised = false;
+};
 
 struct UrlComponents {
     std::u16string scheme;
@@ -38,8 +54,26 @@ bool splitUrl(const std::u16string& url, UrlComponents& components);
 constexpr std::chrono::seconds defaultConnectTimeout{60};
 constexpr std::chrono::seconds defaultIdleTimeout{60};
 
-// Largest body sent in one request: its length must fit a 32-bit count.
-constexpr std::uint64_t maxBodySize = 0xFFFFFFFFu;
+// The largest reply entity read; a longer one is not read in full.
+constexpr std::size_t maxReplySize = std::size_t(1) << 20;
+
+// Bytes libcurl hands to the read callback at a time, and so the largest
+// piece of the body in memory (see the README's benchmark section).
+constexpr long uploadBufferSize = 256 * 1024;
+
+// Where a request body comes from, piece by piece, as the network takes it.
+class BodySource {
+public:
+    virtual ~BodySource() = default;
+
+    // The exact length of the whole body, fixed before anything is sent.
+    virtual std::uint64_t size() const = 0;
+
+    // Copies the next at most `capacity` bytes into `buffer` and sets
+    // `delivered`; 0 only once all of size() has been delivered. False when
+    // the source cannot deliver what it promised.
+    virtual bool read(char* buffer, std::size_t capacity, std::size_t& delivered) = 0;
+};
 
 struct CurlEasyCleanup {
     void operator()(CURL* handle) const;
@@ -49,6 +83,17 @@ struct CurlHeaderListCleanup {
 };
 using CurlEasyHandle = std::unique_ptr<CURL, CurlEasyCleanup>;
 using CurlHeaderList = std::unique_ptr<curl_slist, CurlHeaderListCleanup>;
+
+// Why an exchange ended before the reply was read to its end; None when it
+// was, or when libcurl's own result says why (see HttpRequest::transferCode).
+enum class ExchangeStop {
+    None,
+    StatusNotOk,     // a final status other than 200: its entity is not read
+    ReplyTooLarge,   // a 200 entity longer than maxReplySize
+    BodyUnavailable, // the body source could not deliver what it promised
+    Cancelled,       // the observer asked for it
+    IdleTimeout,     // no progress for longer than the bound
+};
 
 // One POST request. Nothing goes on the wire before send(). The proxy is the
 // system's (libcurl's http_proxy, https_proxy and no_proxy handling); cookies
@@ -70,9 +115,11 @@ public:
     bool setSendTimeout(std::chrono::milliseconds limit);
     bool setReceiveTimeout(std::chrono::milliseconds limit);
 
-    // Sends the body in one request. True once a status line has arrived,
-    // even if the entity that follows could not be read in full.
-    bool send(const std::string& body);
+    // Streams the body from `body` with a Content-Length of body.size(). The
+    // observer, when given, is told the progress and asked about cancelling at
+    // least every 100 ms. True once a final status line has arrived, even if
+    // the exchange ended before the entity that follows was read in full.
+    bool send(BodySource& body, TransferObserver* observer = nullptr);
 
     // 0 until a status line has arrived.
     std::int32_t statusCode() const { return status; }
@@ -84,19 +131,37 @@ public:
     bool entityComplete() const { return complete; }
     const std::string& entity() const { return received; }
 
-    // Progress bookkeeping for the idle bounds; called by libcurl.
-    bool idleTooLong(std::int64_t uploadTotal, std::int64_t uploaded, std::int64_t downloaded);
+    ExchangeStop stopReason() const { return stop; }
+    // libcurl's result of the transfer (a CURLcode) and its error text, if any.
+    int transferCode() const { return curlCode; }
+    const std::string& errorText() const { return curlError; }
+    // The idle bound that ended the exchange, for IdleTimeout.
+    std::chrono::milliseconds idleLimitHit() const { return idleLimit; }
 
 private:
+    static std::size_t readBody(char* buffer, std::size_t size, std::size_t count, void* request);
+    static std::size_t receiveHeader(char* data, std::size_t size, std::size_t count, void* request);
+    static std::size_t receiveEntity(char* data, std::size_t size, std::size_t count, void* request);
+
+    bool configureTransfer(BodySource& body);
+    void runTransfer(TransferObserver* observer);
+    bool idleTooLong(std::chrono::steady_clock::time_point now);
+
     CurlEasyHandle handle;
     CurlHeaderList headers;
     std::chrono::milliseconds sendIdleLimit{defaultIdleTimeout};
     std::chrono::milliseconds receiveIdleLimit{defaultIdleTimeout};
+    std::chrono::milliseconds idleLimit{0};
     std::chrono::steady_clock::time_point lastProgress;
-    std::int64_t lastUploaded = 0;
-    std::int64_t lastDownloaded = 0;
+    std::uint64_t lastMoved = 0;
+    std::uint64_t bodySize = 0;
+    BodySource* source = nullptr;
     std::int32_t status = 0;
     bool complete = false;
+    ExchangeStop stop = ExchangeStop::None;
+    int curlCode = 0;
+    std::string curlError;
+    char errorBuffer[256] = {};
     std::string received;
 };
 

@@ -4,14 +4,16 @@
 #include "transport/utfconversion.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <optional>
 
 namespace {
 
@@ -21,8 +23,13 @@ constexpr char contentTypePrefix[] = "Content-Type: multipart/form-data; boundar
 class ScopedFileDescriptor {
 public:
     explicit ScopedFileDescriptor(int descriptor) : descriptor(descriptor) {}
+    ScopedFileDescriptor(ScopedFileDescriptor&& other) noexcept : descriptor(other.descriptor)
+    {
+        other.descriptor = -1;
+    }
     ScopedFileDescriptor(const ScopedFileDescriptor&) = delete;
     ScopedFileDescriptor& operator=(const ScopedFileDescriptor&) = delete;
+    ScopedFileDescriptor& operator=(ScopedFileDescriptor&&) = delete;
     ~ScopedFileDescriptor()
     {
         if (descriptor >= 0)
@@ -34,21 +41,129 @@ private:
     int descriptor;
 };
 
-// Dumps run to hundreds of MiB; faulting their memory in 2 MiB pages rather
-// than 4 KiB ones takes a good part of the time of reading them.
-void adviseLargeBuffer(char* data, std::size_t size)
+// The file to upload, opened once; its length is measured then and is all
+// that is ever read of it.
+class UploadFile {
+public:
+    // The one place the upload file is opened. Only a regular file has a
+    // length to send; a directory or a pipe has none.
+    static std::optional<UploadFile> open(const std::u16string& path)
+    {
+        const std::string localPath = HttpFormUpload::utf16ToUtf8(path);
+        if (localPath.empty())
+            return std::nullopt;
+        ScopedFileDescriptor file(::open(localPath.c_str(), O_RDONLY | O_CLOEXEC));
+        struct stat status {};
+        if (file.get() < 0 || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode))
+            return std::nullopt;
+        return UploadFile(std::move(file), static_cast<std::uint64_t>(status.st_size));
+    }
+
+    std::uint64_t length() const { return measured; }
+
+    // Reads the next bytes, at most up to the measured length. False when the
+    // file ends early (it shrank) or a read fails.
+    bool read(char* buffer, std::size_t capacity, std::size_t& delivered)
+    {
+        delivered = 0;
+        const std::uint64_t left = measured - consumed;
+        const std::size_t wanted = static_cast<std::size_t>(std::min<std::uint64_t>(capacity, left));
+        while (wanted > 0) {
+            const ssize_t count = ::read(file.get(), buffer, wanted);
+            if (count < 0 && errno == EINTR)
+                continue;
+            if (count <= 0)
+                return false;
+            delivered = static_cast<std::size_t>(count);
+            consumed += delivered;
+            break;
+        }
+        return true;
+    }
+
+    bool finished() const { return consumed == measured; }
+
+private:
+    UploadFile(ScopedFileDescriptor file, std::uint64_t length) : file(std::move(file)), measured(length) {}
+
+    ScopedFileDescriptor file;
+    std::uint64_t measured;
+    std::uint64_t consumed = 0;
+};
+
+// Everything of the body around the file's bytes. buildBody and the
+// streamed upload both put their bodies together from these two pieces.
+struct BodyFrame {
+    std::string head;
+    std::string tail;
+};
+
+std::string fieldPart(const std::string& delimiter, const std::string& name, const std::string& value)
 {
-#ifdef MADV_HUGEPAGE
-    const std::uintptr_t page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
-    const std::uintptr_t begin = (reinterpret_cast<std::uintptr_t>(data) + page - 1) / page * page;
-    const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(data) + size) / page * page;
-    if (end > begin)
-        ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-#else
-    (void)data;
-    (void)size;
-#endif
+    return "--" + delimiter + "\r\nContent-Disposition: form-data; name=\"" + name + "\"\r\n\r\n" + value + "\r\n";
 }
+
+// The file part's header lines, up to the empty line before the file's bytes.
+std::string filePartHead(const std::string& delimiter, const std::string& partName, const std::string& fileName)
+{
+    return "--" + delimiter + "\r\nContent-Disposition: form-data; name=\"" + partName + "\"; filename=\"" + fileName
+        + "\"\r\nContent-Type: application/octet-stream\r\n\r\n";
+}
+
+std::string closingDelimiter(const std::string& delimiter) { return "\r\n--" + delimiter + "--\r\n"; }
+
+// False when the boundary, the file path or the part name is empty in UTF-8.
+bool frameBody(const FormFields& fields, const std::u16string& filePath, const std::u16string& filePartName,
+               const std::u16string& boundary, BodyFrame& frame)
+{
+    const std::string delimiter = HttpFormUpload::utf16ToUtf8(boundary);
+    const std::string fileName = HttpFormUpload::utf16ToUtf8(filePath);
+    const std::string partName = HttpFormUpload::utf16ToUtf8(filePartName);
+    if (delimiter.empty() || fileName.empty() || partName.empty())
+        return false;
+    BodyFrame result;
+    for (const auto& field : fields)
+        result.head += fieldPart(delimiter, HttpFormUpload::utf16ToUtf8(field.first),
+                                 HttpFormUpload::utf16ToUtf8(field.second));
+    result.head += filePartHead(delimiter, partName, fileName);
+    result.tail = closingDelimiter(delimiter);
+    frame = std::move(result);
+    return true;
+}
+
+// The body as the network takes it: the head, the file in the pieces libcurl
+// asks for, then the tail. Only the length measured at the start goes out.
+class MultipartStream : public transport::BodySource {
+public:
+    MultipartStream(BodyFrame frame, UploadFile file) : frame(std::move(frame)), file(std::move(file)) {}
+
+    std::uint64_t size() const override { return frame.head.size() + file.length() + frame.tail.size(); }
+
+    bool read(char* buffer, std::size_t capacity, std::size_t& delivered) override
+    {
+        delivered = 0;
+        if (headSent < frame.head.size())
+            return copyFrom(frame.head, headSent, buffer, capacity, delivered);
+        if (!file.finished())
+            return file.read(buffer, capacity, delivered);
+        return copyFrom(frame.tail, tailSent, buffer, capacity, delivered);
+    }
+
+private:
+    static bool copyFrom(const std::string& piece, std::size_t& offset, char* buffer, std::size_t capacity,
+                         std::size_t& delivered)
+    {
+        delivered = std::min(capacity, piece.size() - offset);
+        std::memcpy(buffer, piece.data() + offset, delivered);
+        offset += delivered;
+        return true;
+    }
+
+    BodyFrame frame;
+    UploadFile file;
+    std::size_t headSent = 0;
+    std::size_t tailSent = 0;
+};
 
 std::u16string asciiToUtf16(const char* text)
 {
@@ -117,33 +232,20 @@ std::u16string HttpFormUpload::makeContentTypeHeader(const std::u16string& bound
 
 bool HttpFormUpload::readFile(const std::u16string& path, std::string& buffer)
 {
-    const std::string localPath = utf16ToUtf8(path);
-    if (localPath.empty())
+    std::optional<UploadFile> file = UploadFile::open(path);
+    if (!file || file->length() > buffer.max_size() - buffer.size())
         return false;
-    const ScopedFileDescriptor file(::open(localPath.c_str(), O_RDONLY | O_CLOEXEC));
-    struct stat status {};
-    // Only a regular file has a length to read; a directory or a pipe has none.
-    if (file.get() < 0 || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode))
-        return false;
-
     const std::size_t start = buffer.size();
-    const std::size_t length = static_cast<std::size_t>(status.st_size);
-    buffer.reserve(start + length);
-    adviseLargeBuffer(&buffer[0] + start, buffer.capacity() - start);
-    buffer.resize(start + length);
-    std::size_t filled = 0;
-    while (filled < length) {
-        const ssize_t count = ::read(file.get(), &buffer[start + filled], length - filled);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count <= 0)
-            break;
-        filled += static_cast<std::size_t>(count);
-    }
-    // A file that shrank or a failed read must not go out padded with zeros.
-    if (filled != length) {
-        buffer.resize(start);
-        return false;
+    buffer.resize(start + static_cast<std::size_t>(file->length()));
+    std::size_t filled = start;
+    std::size_t delivered = 0;
+    while (!file->finished()) {
+        // A file that shrank or a failed read must not go out padded with zeros.
+        if (!file->read(&buffer[filled], buffer.size() - filled, delivered)) {
+            buffer.resize(start);
+            return false;
+        }
+        filled += delivered;
     }
     return true;
 }
@@ -152,34 +254,13 @@ bool HttpFormUpload::buildBody(const FormFields& fields, const std::u16string& f
                                const std::u16string& filePartName, const std::u16string& boundary,
                                std::string& body)
 {
-    const std::string delimiter = utf16ToUtf8(boundary);
-    const std::string fileName = utf16ToUtf8(filePath);
-    const std::string partName = utf16ToUtf8(filePartName);
-    if (delimiter.empty() || fileName.empty() || partName.empty())
+    BodyFrame frame;
+    if (!frameBody(fields, filePath, filePartName, boundary, frame))
         return false;
-
-    std::string assembled;
-    for (const auto& field : fields) {
-        assembled.append("--").append(delimiter).append("\r\n");
-        assembled.append("Content-Disposition: form-data; name=\"").append(utf16ToUtf8(field.first));
-        assembled.append("\"\r\n\r\n").append(utf16ToUtf8(field.second)).append("\r\n");
-    }
-    assembled.append("--").append(delimiter).append("\r\n");
-    assembled.append("Content-Disposition: form-data; name=\"").append(partName);
-    assembled.append("\"; filename=\"").append(fileName).append("\"\r\n");
-    assembled.append("Content-Type: application/octet-stream\r\n");
-    assembled.append("\r\n");
-
-    // The file is read straight into the body, which is reserved to its final
-    // size: a separate file buffer, or growing the body by doubling, would
-    // each cost another copy of the whole dump.
-    const std::string closing = "\r\n--" + delimiter + "--\r\n";
-    struct stat status {};
-    if (::stat(fileName.c_str(), &status) == 0 && S_ISREG(status.st_mode))
-        assembled.reserve(assembled.size() + static_cast<std::size_t>(status.st_size) + closing.size());
+    std::string assembled = std::move(frame.head);
     if (!readFile(filePath, assembled))
         return false;
-    assembled.append(closing);
+    assembled += frame.tail;
     body = std::move(assembled);
     return true;
 }
@@ -190,7 +271,7 @@ std::u16string HttpFormUpload::utf8ToUtf16(const std::string& bytes) { return tr
 
 bool HttpFormUpload::post(const std::u16string& url, const FormFields& fields, const std::u16string& filePath,
                           const std::u16string& filePartName, std::optional<std::int32_t> timeoutMs,
-                          std::u16string* reply, std::int32_t* statusCode)
+                          std::u16string* reply, std::int32_t* statusCode, TransferObserver* observer)
 {
     if (statusCode)
         *statusCode = 0;
@@ -213,9 +294,14 @@ bool HttpFormUpload::post(const std::u16string& url, const FormFields& fields, c
     const std::u16string boundary = makeBoundary();
     request.addHeader(utf16ToUtf8(makeContentTypeHeader(boundary)));
 
-    std::string body;
-    if (!buildBody(fields, filePath, filePartName, boundary, body))
+    // The file is opened, and its length fixed, before anything is sent.
+    BodyFrame frame;
+    if (!frameBody(fields, filePath, filePartName, boundary, frame))
         return false;
+    std::optional<UploadFile> file = UploadFile::open(filePath);
+    if (!file)
+        return false;
+    MultipartStream body(std::move(frame), std::move(*file));
 
     if (timeoutMs) {
         const std::chrono::milliseconds limit(*timeoutMs);
@@ -225,7 +311,7 @@ bool HttpFormUpload::post(const std::u16string& url, const FormFields& fields, c
             std::fputs("Could not unset receive timeout, continuing...\n", stderr);
     }
 
-    if (!request.send(body))
+    if (!request.send(body, observer))
         return false;
     const std::int32_t status = request.statusCode();
     if (statusCode)

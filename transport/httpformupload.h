@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+class TransferObserver;
+
 namespace transport {
 class HttpRequest;
 }
@@ -39,10 +41,14 @@ public:
     // True only when the request went out, the status was 200 and the whole
     // reply was read. A null output is absent; `statusCode` is 0 until a
     // status arrived, `reply` is written only on true. With `timeoutMs`
-    // absent the client's bounded defaults apply.
+    // absent the client's bounded defaults apply. The file is streamed: its
+    // length is measured when it is opened, before anything is sent, and a
+    // file that then delivers less fails the upload. Only a 200 reply of at
+    // most 1 MiB is read. The observer, when given, sees the body go out and
+    // may cancel; a cancelled upload returns false.
     static bool post(const std::u16string& url, const FormFields& fields, const std::u16string& filePath,
                      const std::u16string& filePartName, std::optional<std::int32_t> timeoutMs,
-                     std::u16string* reply, std::int32_t* statusCode);
+                     std::u16string* reply, std::int32_t* statusCode, TransferObserver* observer = nullptr);
 
     // Reads the entity of a request whose status was 200.
     static bool readReply(const transport::HttpRequest& request, std::u16string* reply);

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <string>
 
+class TransferObserver;
+
 enum class SendResult { Failed = 0, Rejected = 1, Succeeded = 2, Throttled = 3 };
 
 // Date (yyyymmdd as a number, -1 for none) of the last successful send and the
@@ -23,8 +25,10 @@ public:
     explicit ReportSender(const std::u16string& checkpointPath);
 
     // `reply` receives the server's text on success and is untouched otherwise.
+    // The observer, when given, sees the upload's progress and may cancel it;
+    // a cancelled send is Failed and records nothing.
     SendResult send(const std::u16string& url, const FormFields& fields, const std::u16string& dumpFilePath,
-                    std::u16string& reply);
+                    std::u16string& reply, TransferObserver* observer = nullptr);
 
     // Most successful sends per UTC day; -1 (the default) means no limit.
     void setDailyLimit(std::int32_t limit) { dailyLimit = limit; }
