@@ -12,7 +12,7 @@ void UploadWorker::run()
     // this thread, and only one upload runs at a time.
     ReportSender sender(u"checkpoint");
     UploadOutcome outcome;
-    outcome.result = sender.send(request.url, request.fields, request.dumpFilePath, outcome.reply);
+    outcome.result = sender.send(request.url, request.fields, request.dumpFilePath, outcome.reply, this);
     outcome.cancelled = outcome.result != SendResult::Succeeded && cancelFlag.load(std::memory_order_relaxed);
     emit finished(outcome);
 }

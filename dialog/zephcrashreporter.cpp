@@ -102,7 +102,7 @@ ZephCrashReporter::ZephCrashReporter(const QString& productName, const QString& 
     form->uploadProgressRow->setVisible(false);
     progressDelay.setSingleShot(true);
     progressDelay.setInterval(progressDelayMs);
-    connect(&progressDelay, &QTimer::timeout, form->uploadProgressRow, &QWidget::show);
+    connect(&progressDelay, &QTimer::timeout, this, &ZephCrashReporter::showProgressRow);
     growToFitIntroText();
 }
 
@@ -145,6 +145,16 @@ void ZephCrashReporter::growToFitIntroText()
             return;
         resize(width(), height() + missing);
     }
+}
+
+void ZephCrashReporter::showProgressRow()
+{
+    // The row's height comes on top of the window's, rather than from the texts above it.
+    if (!grownForProgressRow) {
+        resize(width(), height() + form->uploadProgressRow->sizeHint().height() + layout()->spacing());
+        grownForProgressRow = true;
+    }
+    form->uploadProgressRow->show();
 }
 
 QString ZephCrashReporter::dumpFilePath() const

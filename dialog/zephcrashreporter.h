@@ -39,6 +39,7 @@ private slots:
 
 private:
     void growToFitIntroText();
+    void showProgressRow();
     QString dumpFilePath() const;
     bool removeDumpFile() const;
     void showUploadProgress(quint64 sent, quint64 total);
@@ -56,4 +57,5 @@ private:
     UploadTask* upload = nullptr;  // the running upload, a child of the dialog
     QTimer progressDelay;          // quick uploads finish before any progress shows
     bool uploadHadFocus = false;
+    bool grownForProgressRow = false;
 };

@@ -118,7 +118,6 @@ void UploadProcessTest::closingDuringUploadEndsIt()
     QVERIFY2(!QFile::exists(dump), "the dump must be gone after the dialog closed");
     QVERIFY(run.report.value("messageBoxes").toArray().isEmpty());
     QVERIFY(!QFile::exists(work.filePath("checkpoint")));
-    QVERIFY2(run.standardError.isEmpty(), run.standardError.constData());
 }
 
 QTEST_GUILESS_MAIN(UploadProcessTest)

@@ -5,6 +5,7 @@
 #include "messagebox_watcher.h"
 #include "settings.h"
 
+#include <QAccessible>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -72,6 +73,7 @@ private slots:
     void closingEndsEventLoopWithZero_data();
     void closingEndsEventLoopWithZero();
     void layoutKeepsButtonsAtEdgesAndIntroUnclipped();
+    void controlsNamedForScreenReadersAndTabbedInOrder();
     void deleteSlot();
     void reportPageKeepsValuesInsideTheirItems();
 };
@@ -134,7 +136,7 @@ void DialogTest::formTextsAndProperties()
     QCOMPARE(rows->spacing(), 6);
     QCOMPARE(rows->contentsMargins(), QMargins(11, 11, 11, 11));
     const QStringList expected{"program", "label", "", "horizontalLayout_2", "horizontalLayout_3",
-                               "label_3", "descriptionTextEdit", "horizontalLayout"};
+                               "label_3", "descriptionTextEdit", "uploadProgressRow", "horizontalLayout"};
     QStringList actual;
     for (int i = 0; i < rows->count(); ++i) {
         QLayoutItem* item = rows->itemAt(i);
@@ -163,6 +165,7 @@ void DialogTest::controlsFollowUploadFlag()
     QVERIFY(child(dialog.get(), "pushButtonClose")->isEnabled());
     QVERIFY(!child(dialog.get(), "pushButtonDelete")->isVisible());
     QVERIFY(child(dialog.get(), "pushButtonClose")->isVisible());
+    QVERIFY(!child(dialog.get(), "uploadProgressRow")->isVisible());
 }
 
 void DialogTest::reportFilePathAndRemoval_data()
@@ -279,6 +282,35 @@ void DialogTest::layoutKeepsButtonsAtEdgesAndIntroUnclipped()
     dialog->resize(dialog->width() + 200, dialog->height() + 100);
     QTRY_COMPARE(child(dialog.get(), "uploadButton")->geometry().left(), 11);
     QCOMPARE(child(dialog.get(), "pushButtonClose")->geometry().right(), dialog->width() - 12);
+}
+
+void DialogTest::controlsNamedForScreenReadersAndTabbedInOrder()
+{
+    auto dialog = makeDialog();
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
+    const auto accessibleName = [&](const char* name) {
+        QAccessibleInterface* control = QAccessible::queryAccessibleInterface(child(dialog.get(), name));
+        return control ? control->text(QAccessible::Name) : QString("<no interface>");
+    };
+    QCOMPARE(accessibleName("lineEdit"), QString("Report file:"));
+    QCOMPARE(accessibleName("lineEditEmail"), QString("Email:"));
+    QCOMPARE(accessibleName("descriptionTextEdit"),
+             QString("Please describe what you were doing in the software when this error occured:"));
+    QCOMPARE(accessibleName("uploadProgress"), QString("Upload progress"));
+    QCOMPARE(accessibleName("cancelButton"), QString("Cancel"));
+
+    // Tab walks the visible controls in the order they stand, out of the description too.
+    child(dialog.get(), "lineEditEmail")->setFocus();
+    QStringList visited{QApplication::focusWidget()->objectName()};
+    for (int press = 0; press < 4; ++press) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(visited,
+             QStringList({"lineEditEmail", "descriptionTextEdit", "uploadButton", "pushButtonClose", "lineEdit"}));
+    QVERIFY(child<QTextEdit>(dialog.get(), "descriptionTextEdit")->toPlainText().isEmpty());
+    QVERIFY(child<QPushButton>(dialog.get(), "uploadButton")->isDefault());
 }
 
 void DialogTest::deleteSlot()

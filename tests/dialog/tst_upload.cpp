@@ -6,6 +6,7 @@
 #include "recorded_request.h"
 #include "server_process.h"
 #include "settings.h"
+#include "transport/httpclient.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -66,6 +67,7 @@ private slots:
     void staysResponsiveAndCancels();
 
 private:
+    const transport::HttpClientLibrary httpClient;  // as in main, before any upload thread
     std::unique_ptr<ZephCrashReporter> makeDialog(const QString& product = "Lumvik Studio");
     QVector<SeenMessageBox> clickUpload(ZephCrashReporter& dialog);
     QString recorded(int k) const { return work->filePath(QString("requests/request-%1.bin").arg(k)); }
@@ -284,7 +286,7 @@ void UploadTest::staysResponsiveAndCancels()
     auto* upload = dialog->findChild<QPushButton*>("uploadButton");
     auto* cancel = dialog->findChild<QPushButton*>("cancelButton");
     auto* progress = dialog->findChild<QProgressBar*>("uploadProgress");
-    MessageBoxWatcher watcher;
+    auto watcher = std::make_unique<MessageBoxWatcher>();
 
     // A 50 ms timer on the GUI thread keeps firing while the exchange runs.
     QElapsedTimer sinceTick;
@@ -303,6 +305,8 @@ void UploadTest::staysResponsiveAndCancels()
     QVERIFY(!upload->isEnabled());
     QVERIFY(cancel->isVisible());
     QVERIFY(progress->isVisible());
+    auto* intro = dialog->findChild<QLabel*>("label");
+    QVERIFY2(intro->height() >= intro->heightForWidth(intro->width()), "the progress row clips no text");
     if (bodyStillGoingOut) {
         QVERIFY2(progress->maximum() > 0 && progress->value() < progress->maximum(), "determinate while sending");
     } else {
@@ -322,8 +326,9 @@ void UploadTest::staysResponsiveAndCancels()
     QVERIFY(dialog->isVisible());
     QVERIFY(!progress->isVisible());
     QTest::qWait(100);
-    QVERIFY(watcher.seen.isEmpty());
+    QVERIFY(watcher->seen.isEmpty());
     QVERIFY(!QFile::exists("checkpoint"));
+    watcher.reset();  // the retry below watches for its own box
 
     // The user can retry at once.
     server.reset();

@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTextEdit>
+#include <QThread>
 #include <QWidget>
 #include <QWindow>
 
@@ -121,7 +122,9 @@ private:
         clock.start();
         connect(poll, &QTimer::timeout, this, [this, poll, clock, done, then] {
             const bool timedOut = clock.elapsed() > 30000;
-            if (!done() && !timedOut)
+            // Inside a message box's own loop the code that opened it has not resumed yet.
+            const bool boxLoopRunning = QThread::currentThread()->loopLevel() > 1;
+            if ((boxLoopRunning || !done()) && !timedOut)
                 return;
             poll->deleteLater();
             poll->stop();
