@@ -8,10 +8,15 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QMessageBox>
+#include <QSaveFile>
+#include <QStandardPaths>
 #include <QUrl>
 
 #include <string>
@@ -60,6 +65,32 @@ private:
     static inline QtMessageHandler previous = nullptr;
 };
 
+// Copies the file whole or not at all: the copy appears under its name only once
+// every byte is written and its length matches the source's.
+bool copyWhole(const QString& sourcePath, const QString& targetPath)
+{
+    QFile source(sourcePath);
+    if (!source.open(QIODevice::ReadOnly))
+        return false;
+    const qint64 expected = source.size();
+    QSaveFile target(targetPath);
+    if (!target.open(QIODevice::WriteOnly))
+        return false;
+    QByteArray buffer(1 << 20, Qt::Uninitialized);
+    qint64 copied = 0;
+    for (;;) {
+        const qint64 got = source.read(buffer.data(), buffer.size());
+        if (got < 0)
+            return false;
+        if (got == 0)
+            break;
+        if (target.write(buffer.constData(), got) != got)
+            return false;
+        copied += got;
+    }
+    return copied == expected && target.commit() && QFileInfo(targetPath).size() == expected;
+}
+
 // How long an upload runs before its progress shows.
 constexpr int progressDelayMs = 400;
 
@@ -100,6 +131,7 @@ ZephCrashReporter::ZephCrashReporter(const QString& productName, const QString& 
     }
     form->pushButtonDelete->setVisible(false);
     form->uploadProgressRow->setVisible(false);
+    form->saveCopyButton->setVisible(false);
     progressDelay.setSingleShot(true);
     progressDelay.setInterval(progressDelayMs);
     connect(&progressDelay, &QTimer::timeout, this, &ZephCrashReporter::showProgressRow);
@@ -220,6 +252,27 @@ void ZephCrashReporter::on_uploadButton_clicked()
     upload->start();
 }
 
+void ZephCrashReporter::on_saveCopyButton_clicked()
+{
+    // The dump goes when the dialog closes; after a failed upload this keeps it within reach.
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QDir::homePath();
+    const QString target = QFileDialog::getSaveFileName(this, tr("Save a copy of the report"),
+                                                        QDir(folder).filePath(dumpId + QStringLiteral(".dmp")),
+                                                        tr("Crash reports (*.dmp)"));
+    if (target.isEmpty())
+        return;
+    // Saved over the dump itself, the copy would go with it at close.
+    const QString dumpPath = QFileInfo(dumpFilePath()).canonicalFilePath();
+    const bool ontoDump = !dumpPath.isEmpty() && QFileInfo(target).canonicalFilePath() == dumpPath;
+    if (ontoDump || !copyWhole(dumpFilePath(), target)) {
+        QMessageBox::critical(this, tr("Save a copy"),
+                              tr("The report could not be saved as %1.").arg(QDir::toNativeSeparators(target)),
+                              QMessageBox::Ok, QMessageBox::Ok);
+    }
+}
+
 void ZephCrashReporter::on_cancelButton_clicked()
 {
     if (!upload)
@@ -248,10 +301,12 @@ void ZephCrashReporter::uploadFinished(const UploadOutcome& outcome)
         return;  // the user asked for it; nothing to tell
 
     if (outcome.result == SendResult::Succeeded) {
+        form->saveCopyButton->hide();
         QMessageBox::information(this, tr("Report upload"), fromWide(outcome.reply), QMessageBox::Ok,
                                  QMessageBox::Ok);
         form->uploadButton->setEnabled(false);
     } else {
+        form->saveCopyButton->show();
         QMessageBox::warning(this, tr("Report upload"),
                              tr("The server seems to be down. Please send the report to %1.")
                                  .arg(QString::fromUtf8(Settings::supportEmailAddress)),

@@ -36,6 +36,7 @@ private slots:
     void on_uploadButton_clicked();
     void on_pushButtonClose_clicked();
     void on_cancelButton_clicked();
+    void on_saveCopyButton_clicked();
 
 private:
     void growToFitIntroText();

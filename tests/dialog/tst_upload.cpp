@@ -2,6 +2,7 @@
 // interface, and the user sees the server's reply or the failure warning.
 
 #include "dialog/zephcrashreporter.h"
+#include "filedialog_driver.h"
 #include "messagebox_watcher.h"
 #include "recorded_request.h"
 #include "server_process.h"
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QtTest>
@@ -65,6 +67,8 @@ private slots:
     void checkpointCountsTheDaysUploads();
     void staysResponsiveAndCancels_data();
     void staysResponsiveAndCancels();
+    void saveCopyKeepsTheReportWithinReach_data();
+    void saveCopyKeepsTheReportWithinReach();
 
 private:
     const transport::HttpClientLibrary httpClient;  // as in main, before any upload thread
@@ -134,6 +138,7 @@ void UploadTest::successShowsReplyAndDisablesUpload()
     QCOMPARE(boxes[0].text, reply);
     QCOMPARE(boxes[0].parentName, QString("Dialog"));
     QVERIFY(!dialog->findChild<QPushButton*>("uploadButton")->isEnabled());
+    QVERIFY(!dialog->findChild<QPushButton*>("saveCopyButton")->isVisible());
     QVERIFY(!QApplication::overrideCursor());
 
     const RecordedRequest request = readRecordedRequest(recorded(1));
@@ -173,6 +178,7 @@ void UploadTest::failureShowsWarningAndAllowsRetry()
         QCOMPARE(boxes[0].title, QString("Report upload"));
         QCOMPARE(boxes[0].text, failureText);
         QVERIFY(dialog->findChild<QPushButton*>("uploadButton")->isEnabled());
+        QVERIFY(dialog->findChild<QPushButton*>("saveCopyButton")->isVisible());
         QVERIFY(!QApplication::overrideCursor());
         if (server)
             QVERIFY2(QFile::exists(recorded(attempt)), "every click sends the report again");
@@ -328,6 +334,7 @@ void UploadTest::staysResponsiveAndCancels()
     QTest::qWait(100);
     QVERIFY(watcher->seen.isEmpty());
     QVERIFY(!QFile::exists("checkpoint"));
+    QVERIFY2(!dialog->findChild<QPushButton*>("saveCopyButton")->isVisible(), "a cancel is no failure");
     watcher.reset();  // the retry below watches for its own box
 
     // The user can retry at once.
@@ -340,6 +347,86 @@ void UploadTest::staysResponsiveAndCancels()
     QCOMPARE(boxes[0].text, QString("Received."));
     QVERIFY(!upload->isEnabled());
     QCOMPARE(readFile("checkpoint"), ("GBP1\n" + todayUtc() + "\n1\n").toLatin1());
+}
+
+void UploadTest::saveCopyKeepsTheReportWithinReach_data()
+{
+    QTest::addColumn<QString>("target");  // under the home folder; empty: cancel the file dialog
+    QTest::addColumn<bool>("documentsFolder");
+    QTest::newRow("copy into the documents folder") << "Documents/kept.dmp" << true;
+    QTest::newRow("copy, home when there are no documents") << "kept.dmp" << false;
+    QTest::newRow("file dialog cancelled") << "" << true;
+    // Not even root can create a file there.
+    QTest::newRow("unwritable target") << QDir("/proc/self").canonicalPath() + "/kept.dmp" << true;
+}
+
+void UploadTest::saveCopyKeepsTheReportWithinReach()
+{
+    QFETCH(QString, target);
+    QFETCH(bool, documentsFolder);
+    const QString home = work->filePath("home");
+    QVERIFY(QDir().mkpath(home + "/.config"));
+    if (documentsFolder)
+        QVERIFY(QDir().mkpath(home + "/Documents"));
+    const QByteArray previousHome = qgetenv("HOME");
+    const QByteArray previousConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", home.toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home + "/.config").toUtf8());
+    const auto restoreEnvironment = qScopeGuard([&] {
+        qputenv("HOME", previousHome);
+        qputenv("XDG_CONFIG_HOME", previousConfig);
+    });
+    // More than one piece of the copy, and bytes of every value.
+    QByteArray dump(3 * 1024 * 1024 + 5, Qt::Uninitialized);
+    for (int i = 0; i < dump.size(); ++i)
+        dump[i] = char((i * 7919) >> 3);
+    const QString dumpPath = work->filePath("dumps/8c1e-42.dmp");
+    {
+        QFile file(dumpPath);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(dump) == dump.size());
+    }
+
+    auto server = startTestServer(work->filePath("requests"), {"--status", "500"});
+    QVERIFY(server->isReady());
+    auto dialog = makeDialog();
+    auto* saveCopy = dialog->findChild<QPushButton*>("saveCopyButton");
+    QVERIFY(!saveCopy->isVisible());
+    QCOMPARE(clickUpload(*dialog).size(), 1);
+    QVERIFY(saveCopy->isVisible());
+
+    const QString targetPath = QDir(home).absoluteFilePath(target);
+    MessageBoxWatcher boxes;
+    FileDialogDriver fileDialog(target.isEmpty() ? QString() : targetPath);
+    saveCopy->click();
+    QVERIFY(fileDialog.answered);
+    QCOMPARE(fileDialog.proposedFile, (documentsFolder ? home + "/Documents" : home) + "/8c1e-42.dmp");
+
+    QStringList homeFiles = QDir(home).entryList(QDir::Files | QDir::NoDotAndDotDot);
+    homeFiles += QDir(home + "/Documents").entryList(QDir::Files | QDir::NoDotAndDotDot);
+    if (target.isEmpty() || target.startsWith("/proc/")) {
+        QVERIFY2(homeFiles.isEmpty(), qPrintable(homeFiles.join(", ")));
+        QCOMPARE(boxes.seen.size(), target.isEmpty() ? 0 : 1);
+        if (!boxes.seen.isEmpty()) {
+            QCOMPARE(boxes.seen[0].icon, QMessageBox::Critical);
+            QCOMPARE(boxes.seen[0].text, "The report could not be saved as " + targetPath + ".");
+        }
+    } else {
+        QVERIFY(boxes.seen.isEmpty());
+        QVERIFY2(homeFiles == QStringList{"kept.dmp"}, qPrintable(homeFiles.join(", ")));
+        QVERIFY(readFile(targetPath) == dump);
+    }
+    QVERIFY(readFile(dumpPath) == dump);
+
+    // A later success hides the button; the dump still goes at close, the copy stays.
+    server.reset();
+    server = startTestServer(work->filePath("requests"), {"--status", "200"});
+    QVERIFY(server->isReady());
+    QCOMPARE(clickUpload(*dialog).size(), 1);
+    QVERIFY(!saveCopy->isVisible());
+    dialog.reset();
+    QVERIFY(!QFile::exists(dumpPath));
+    if (!target.isEmpty() && !target.startsWith("/proc/"))
+        QVERIFY(readFile(targetPath) == dump);
 }
 
 QTEST_MAIN(UploadTest)
