@@ -1,6 +1,7 @@
 // Posts one dump file to a URL the way the upload action does and prints the
 // outcome; wall time and memory are measured from outside (/usr/bin/time -v).
 
+#include "transport/httpclient.h"
 #include "transport/httpformupload.h"
 
 #include <cstdio>
@@ -12,6 +13,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s URL DUMP-FILE\n", argv[0]);
         return 2;
     }
+    const transport::HttpClientLibrary httpClient;
     const FormFields fields{{u"prod", u"Bench"}, {u"ver", u"1.0"}, {u"os", u"Linux"}, {u"comments_", u"bench\n"}};
     std::u16string reply;
     std::int32_t status = 0;

@@ -11,6 +11,7 @@ void UploadWorker::run()
     // A new sender per upload reads the checkpoint file afresh; it writes it here, on
     // this thread, and only one upload runs at a time.
     ReportSender sender(u"checkpoint");
+    sender.setTrustedAuthorities(request.trustedAuthorities);
     UploadOutcome outcome;
     outcome.result = sender.send(request.url, request.fields, request.dumpFilePath, outcome.reply, this);
     outcome.cancelled = outcome.result != SendResult::Succeeded && cancelFlag.load(std::memory_order_relaxed);

@@ -17,6 +17,7 @@ class QThread;
 // What one upload sends.
 struct UploadRequest {
     std::u16string url;
+    std::u16string trustedAuthorities;  // PEM bundle; empty: the system's
     FormFields fields;
     std::u16string dumpFilePath;
 };

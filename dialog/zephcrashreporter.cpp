@@ -113,6 +113,9 @@ ZephCrashReporter::ZephCrashReporter(const QString& productName, const QString& 
         SlotsByNameWarningFilter quiet;
         form->setupUi(this);
     }
+    // The title is a deployment setting; like the form's texts it goes through the
+    // translation lookup, which without an installed translator returns it unchanged.
+    setWindowTitle(QCoreApplication::translate("Dialog", Settings::dialogTitle));
     // The intro text is translated as one text; the two addresses are deployment settings.
     form->label->setText(form->label->text().arg(QString::fromUtf8(Settings::contactEmailAddress),
                                                  QString::fromUtf8(Settings::productWebAddress)));
@@ -230,8 +233,8 @@ void ZephCrashReporter::on_uploadButton_clicked()
         form->lineEditEmail->text() + QLatin1Char('\n') + form->descriptionTextEdit->toPlainText();
 
     UploadRequest request;
-    request.url =
-        toWide(QStringLiteral("http://") + QString::fromUtf8(Settings::reportServerHost) + QStringLiteral("/upload.php"));
+    request.url = toWide(QString::fromUtf8(Settings::reportUploadUrl));
+    request.trustedAuthorities = toWide(QString::fromUtf8(Settings::reportServerCaFile));
     request.fields[u"prod"] = toWide(productName);
     request.fields[u"ver"] = toWide(productVersion);
     request.fields[u"os"] = toWide(osText);

@@ -6,8 +6,12 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <charconv>
 #include <limits>
+#include <string_view>
 
 namespace transport {
 
@@ -77,11 +81,35 @@ private:
     bool attached;
 };
 
+// Bytes libcurl asks the read callback for at a time, and so the largest
+// piece of the body in memory; chosen by measurement (README, Benchmark).
+#ifndef CRASHREPORTER_UPLOAD_BUFFER_KIB
+#define CRASHREPORTER_UPLOAD_BUFFER_KIB 1024
+#endif
+constexpr long uploadBufferSize = CRASHREPORTER_UPLOAD_BUFFER_KIB * 1024L;
+
 // The longest wait for the socket between two looks at the observer and the
 // idle bounds; well inside the 100 ms the observer is promised.
 constexpr int pollIntervalMs = 40;
 // Progress is told at most this often: a caller showing it needs no more.
 constexpr auto progressInterval = std::chrono::milliseconds(40);
+
+// The status of "HTTP/1.1 413 ...", or 0 when the text starts otherwise.
+std::int32_t parseStatusLine(std::string_view line)
+{
+    if (line.substr(0, 5) != "HTTP/")
+        return 0;
+    const std::size_t space = line.find(' ');
+    if (space == std::string_view::npos || line.size() < space + 4)
+        return 0;
+    std::int32_t code = 0;
+    for (const char digit : line.substr(space + 1, 3)) {
+        if (digit < '0' || digit > '9')
+            return 0;
+        code = code * 10 + (digit - '0');
+    }
+    return code;
+}
 
 std::uint64_t info(CURL* handle, CURLINFO item)
 {
@@ -148,6 +176,10 @@ HttpRequest::HttpRequest(const std::string& userAgent, const UrlComponents& targ
         && curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get()) == CURLE_OK
         && curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L) == CURLE_OK
         && curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorBuffer) == CURLE_OK
+        && curl_easy_setopt(h, CURLOPT_CLOSESOCKETFUNCTION, closeSocket) == CURLE_OK
+        && curl_easy_setopt(h, CURLOPT_CLOSESOCKETDATA, this) == CURLE_OK
+        // A proxy's answer to CONNECT is not the server's reply.
+        && curl_easy_setopt(h, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L) == CURLE_OK
         && curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS,
                             long(std::chrono::milliseconds(defaultConnectTimeout).count())) == CURLE_OK;
     if (!configured)
@@ -162,6 +194,15 @@ bool HttpRequest::addHeader(const std::string& line)
     if (!curl_slist_append(headers.get(), line.c_str()))
         return false;
     return curl_easy_setopt(handle.get(), CURLOPT_HTTPHEADER, headers.get()) == CURLE_OK;
+}
+
+bool HttpRequest::trustOnly(const std::string& pemFile)
+{
+    if (!handle || pemFile.empty())
+        return false;
+    // libcurl copies both strings; a null CA path drops the system's certificate folder.
+    return curl_easy_setopt(handle.get(), CURLOPT_CAINFO, pemFile.c_str()) == CURLE_OK
+        && curl_easy_setopt(handle.get(), CURLOPT_CAPATH, nullptr) == CURLE_OK;
 }
 
 bool HttpRequest::setSendTimeout(std::chrono::milliseconds limit)
@@ -195,9 +236,13 @@ bool HttpRequest::send(BodySource& body, TransferObserver* observer)
     curlCode = 0;
     curlError.clear();
     errorBuffer[0] = '\0';
+    statusLeftUnread = 0;
+    headerSeen = false;
     if (!configureTransfer(body))
         return false;
+    salvageOnClose = true;
     runTransfer(observer);
+    salvageOnClose = false;
     source = nullptr;
 
     long code = 0;
@@ -205,6 +250,11 @@ bool HttpRequest::send(BodySource& body, TransferObserver* observer)
         || code > std::numeric_limits<std::int32_t>::max())
         code = 0;
     status = static_cast<std::int32_t>(code);
+    if (status == 0 && curlCode == CURLE_SEND_ERROR && statusLeftUnread != 0) {
+        status = statusLeftUnread;
+        if (status != 200)
+            stop = ExchangeStop::StatusNotOk;
+    }
     complete = curlCode == CURLE_OK && stop == ExchangeStop::None;
     if (curlCode != CURLE_OK)
         curlError = errorBuffer[0] ? errorBuffer : curl_easy_strerror(static_cast<CURLcode>(curlCode));
@@ -298,6 +348,13 @@ void HttpRequest::runTransfer(TransferObserver* observer)
 bool HttpRequest::idleTooLong(std::chrono::steady_clock::time_point now)
 {
     CURL* h = handle.get();
+    // Until the connection stands, libcurl's connect time-out is the bound.
+    long requestBytes = 0;
+    curl_easy_getinfo(h, CURLINFO_REQUEST_SIZE, &requestBytes);
+    if (info(h, CURLINFO_CONNECT_TIME_T) == 0 && requestBytes <= 0) {
+        lastProgress = now;
+        return false;
+    }
     long headerBytes = 0;
     curl_easy_getinfo(h, CURLINFO_HEADER_SIZE, &headerBytes);
     const std::uint64_t uploaded = info(h, CURLINFO_SIZE_UPLOAD_T);
@@ -328,6 +385,7 @@ std::size_t HttpRequest::receiveHeader(char* data, std::size_t size, std::size_t
 {
     auto* self = static_cast<HttpRequest*>(request);
     const std::size_t length = size * count;
+    self->headerSeen = true;
     const bool blankLine = length <= 2 && (length == 0 || data[0] == '\r' || data[0] == '\n');
     if (!blankLine)
         return length;
@@ -340,6 +398,23 @@ std::size_t HttpRequest::receiveHeader(char* data, std::size_t size, std::size_t
     return length;
 }
 
+// A collector that answers early (413) and closes with the body unread makes
+// the next send fail; libcurl then gives up without reading the answer that
+// already arrived. It still waits in the socket, so its status line is taken
+// from there before the socket closes. Plain HTTP only: over TLS the bytes
+// are not readable here.
+int HttpRequest::closeSocket(void* request, int socket)
+{
+    auto* self = static_cast<HttpRequest*>(request);
+    if (self->salvageOnClose && !self->headerSeen) {
+        char head[64];
+        const ssize_t count = ::recv(socket, head, sizeof head, MSG_DONTWAIT);
+        if (count > 0)
+            self->statusLeftUnread = parseStatusLine(std::string_view(head, std::size_t(count)));
+    }
+    return ::close(socket);
+}
+
 std::size_t HttpRequest::receiveEntity(char* data, std::size_t size, std::size_t count, void* request)
 {
     auto* self = static_cast<HttpRequest*>(request);
@@ -350,6 +425,35 @@ std::size_t HttpRequest::receiveEntity(char* data, std::size_t size, std::size_t
     }
     self->received.append(data, length);
     return length;
+}
+
+TransferError HttpRequest::transferError() const
+{
+    switch (static_cast<CURLcode>(curlCode)) {
+    case CURLE_OK:
+        return TransferError::None;
+    case CURLE_COULDNT_RESOLVE_PROXY:
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_OPERATION_TIMEDOUT: // only the connection phase has a libcurl time-out
+        return TransferError::Connect;
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_CRL_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+    case CURLE_SSL_ENGINE_NOTFOUND:
+    case CURLE_SSL_ENGINE_SETFAILED:
+    case CURLE_SSL_ENGINE_INITFAILED:
+    case CURLE_USE_SSL_FAILED:
+        return TransferError::Tls;
+    default:
+        return TransferError::Other;
+    }
 }
 
 std::optional<std::string> HttpRequest::replyHeader(const char* name) const

@@ -57,10 +57,6 @@ constexpr std::chrono::seconds defaultIdleTimeout{60};
 // The largest reply entity read; a longer one is not read in full.
 constexpr std::size_t maxReplySize = std::size_t(1) << 20;
 
-// Bytes libcurl hands to the read callback at a time, and so the largest
-// piece of the body in memory (see the README's benchmark section).
-constexpr long uploadBufferSize = 256 * 1024;
-
 // Where a request body comes from, piece by piece, as the network takes it.
 class BodySource {
 public:
@@ -95,6 +91,14 @@ enum class ExchangeStop {
     IdleTimeout,     // no progress for longer than the bound
 };
 
+// What libcurl's own result says went wrong.
+enum class TransferError {
+    None,
+    Connect, // the host's name, the connection or the connection phase's time-out
+    Tls,     // the handshake or the certificate
+    Other,
+};
+
 // One POST request. Nothing goes on the wire before send(). The proxy is the
 // system's (libcurl's http_proxy, https_proxy and no_proxy handling); cookies
 // are neither sent nor stored; certificates are checked as libcurl does.
@@ -109,9 +113,14 @@ public:
     // A complete header line without line end, e.g. "Content-Type: text/plain".
     bool addHeader(const std::string& line);
 
+    // Trusts only the authorities in this PEM bundle, in place of the system's.
+    // Certificate and host-name checks stay on; a bundle that cannot be read fails
+    // the exchange rather than fall back.
+    bool trustOnly(const std::string& pemFile);
+
     // The send bound covers connecting and sending the body, the receive
     // bound the wait for the reply and its reading: each is the longest time
-    // without progress. Values below 1 ms are refused.
+    // without progress once connected. Values below 1 ms are refused.
     bool setSendTimeout(std::chrono::milliseconds limit);
     bool setReceiveTimeout(std::chrono::milliseconds limit);
 
@@ -134,6 +143,7 @@ public:
     ExchangeStop stopReason() const { return stop; }
     // libcurl's result of the transfer (a CURLcode) and its error text, if any.
     int transferCode() const { return curlCode; }
+    TransferError transferError() const;
     const std::string& errorText() const { return curlError; }
     // The idle bound that ended the exchange, for IdleTimeout.
     std::chrono::milliseconds idleLimitHit() const { return idleLimit; }
@@ -142,6 +152,7 @@ private:
     static std::size_t readBody(char* buffer, std::size_t size, std::size_t count, void* request);
     static std::size_t receiveHeader(char* data, std::size_t size, std::size_t count, void* request);
     static std::size_t receiveEntity(char* data, std::size_t size, std::size_t count, void* request);
+    static int closeSocket(void* request, int socket);
 
     bool configureTransfer(BodySource& body);
     void runTransfer(TransferObserver* observer);
@@ -157,6 +168,9 @@ private:
     std::uint64_t bodySize = 0;
     BodySource* source = nullptr;
     std::int32_t status = 0;
+    std::int32_t statusLeftUnread = 0;
+    bool salvageOnClose = false;
+    bool headerSeen = false;
     bool complete = false;
     ExchangeStop stop = ExchangeStop::None;
     int curlCode = 0;

@@ -187,6 +187,56 @@ std::uint64_t parseDecimal(const std::string& text)
     return value;
 }
 
+// The cause of a failed exchange, from what the request saw. The caller's own
+// wish and the file come first, since either ends the exchange by itself.
+void describeFailure(const transport::HttpRequest& request, TransferFailure& failure)
+{
+    using Cause = TransferFailure::Cause;
+    using transport::ExchangeStop;
+    const std::int32_t status = request.statusCode();
+    switch (request.stopReason()) {
+    case ExchangeStop::Cancelled:
+        failure.cause = Cause::Cancelled;
+        return;
+    case ExchangeStop::BodyUnavailable:
+        failure.cause = Cause::FileChanged;
+        return;
+    case ExchangeStop::IdleTimeout:
+        failure.cause = Cause::NoAnswer;
+        failure.idleLimitSeconds = static_cast<std::int32_t>((request.idleLimitHit().count() + 999) / 1000);
+        return;
+    case ExchangeStop::ReplyTooLarge:
+        failure.cause = Cause::ReplyTooLarge;
+        return;
+    case ExchangeStop::StatusNotOk:
+    case ExchangeStop::None:
+        break;
+    }
+    if (status != 0 && status != 200) {
+        failure.cause = Cause::HttpStatus;
+        failure.status = status;
+        return;
+    }
+    if (request.transferError() != transport::TransferError::None)
+        failure.errorText = HttpFormUpload::utf8ToUtf16(request.errorText());
+    if (status == 200) {
+        failure.cause = Cause::ReplyIncomplete;
+        return;
+    }
+    switch (request.transferError()) {
+    case transport::TransferError::Connect:
+        failure.cause = Cause::CouldNotConnect;
+        return;
+    case transport::TransferError::Tls:
+        failure.cause = Cause::TlsRefused;
+        return;
+    case transport::TransferError::None:
+    case transport::TransferError::Other:
+        failure.cause = Cause::SendFailed;
+        return;
+    }
+}
+
 } // namespace
 
 const char* HttpFormUpload::userAgent()
@@ -230,24 +280,34 @@ std::u16string HttpFormUpload::makeContentTypeHeader(const std::u16string& bound
     return asciiToUtf16(contentTypePrefix) + boundary;
 }
 
-bool HttpFormUpload::readFile(const std::u16string& path, std::string& buffer)
+namespace {
+
+// Appends the rest of the file; `buffer` is as it was when false.
+bool appendFile(UploadFile& file, std::string& buffer)
 {
-    std::optional<UploadFile> file = UploadFile::open(path);
-    if (!file || file->length() > buffer.max_size() - buffer.size())
-        return false;
     const std::size_t start = buffer.size();
-    buffer.resize(start + static_cast<std::size_t>(file->length()));
+    if (file.length() > buffer.max_size() - start)
+        return false;
+    buffer.resize(start + static_cast<std::size_t>(file.length()));
     std::size_t filled = start;
     std::size_t delivered = 0;
-    while (!file->finished()) {
+    while (!file.finished()) {
         // A file that shrank or a failed read must not go out padded with zeros.
-        if (!file->read(&buffer[filled], buffer.size() - filled, delivered)) {
+        if (!file.read(&buffer[filled], buffer.size() - filled, delivered)) {
             buffer.resize(start);
             return false;
         }
         filled += delivered;
     }
     return true;
+}
+
+} // namespace
+
+bool HttpFormUpload::readFile(const std::u16string& path, std::string& buffer)
+{
+    std::optional<UploadFile> file = UploadFile::open(path);
+    return file && appendFile(*file, buffer);
 }
 
 bool HttpFormUpload::buildBody(const FormFields& fields, const std::u16string& filePath,
@@ -257,8 +317,15 @@ bool HttpFormUpload::buildBody(const FormFields& fields, const std::u16string& f
     BodyFrame frame;
     if (!frameBody(fields, filePath, filePartName, boundary, frame))
         return false;
-    std::string assembled = std::move(frame.head);
-    if (!readFile(filePath, assembled))
+    std::optional<UploadFile> file = UploadFile::open(filePath);
+    if (!file)
+        return false;
+    // Reserved to the final size, so the dump is copied into the body once.
+    std::string assembled;
+    if (file->length() < assembled.max_size() - frame.head.size() - frame.tail.size())
+        assembled.reserve(frame.head.size() + static_cast<std::size_t>(file->length()) + frame.tail.size());
+    assembled += frame.head;
+    if (!appendFile(*file, assembled))
         return false;
     assembled += frame.tail;
     body = std::move(assembled);
@@ -271,25 +338,38 @@ std::u16string HttpFormUpload::utf8ToUtf16(const std::string& bytes) { return tr
 
 bool HttpFormUpload::post(const std::u16string& url, const FormFields& fields, const std::u16string& filePath,
                           const std::u16string& filePartName, std::optional<std::int32_t> timeoutMs,
-                          std::u16string* reply, std::int32_t* statusCode, TransferObserver* observer)
+                          std::u16string* reply, std::int32_t* statusCode, TransferObserver* observer,
+                          TransferFailure* failure, const std::u16string& trustedAuthorities)
 {
+    using Cause = TransferFailure::Cause;
     if (statusCode)
         *statusCode = 0;
-    if (!fieldNamesValid(fields))
+    if (failure)
+        *failure = TransferFailure();
+    const auto fail = [failure](Cause cause) {
+        if (failure)
+            failure->cause = cause;
         return false;
+    };
+    if (!fieldNamesValid(fields))
+        return fail(Cause::InvalidRequest);
 
     transport::UrlComponents target;
     if (!transport::splitUrl(url, target))
-        return false;
+        return fail(Cause::InvalidRequest);
+    if (failure)
+        failure->host = target.host;
     bool secure = false;
     if (target.scheme == u"https")
         secure = true;
     else if (target.scheme != u"http")
-        return false;
+        return fail(Cause::InvalidRequest);
 
     transport::HttpRequest request(userAgent(), target, secure);
     if (!request.isOpen())
-        return false;
+        return fail(Cause::SendFailed);
+    if (!trustedAuthorities.empty() && !request.trustOnly(utf16ToUtf8(trustedAuthorities)))
+        return fail(Cause::TlsRefused);
 
     const std::u16string boundary = makeBoundary();
     request.addHeader(utf16ToUtf8(makeContentTypeHeader(boundary)));
@@ -297,10 +377,10 @@ bool HttpFormUpload::post(const std::u16string& url, const FormFields& fields, c
     // The file is opened, and its length fixed, before anything is sent.
     BodyFrame frame;
     if (!frameBody(fields, filePath, filePartName, boundary, frame))
-        return false;
+        return fail(utf16ToUtf8(filePath).empty() ? Cause::FileUnavailable : Cause::InvalidRequest);
     std::optional<UploadFile> file = UploadFile::open(filePath);
     if (!file)
-        return false;
+        return fail(Cause::FileUnavailable);
     MultipartStream body(std::move(frame), std::move(*file));
 
     if (timeoutMs) {
@@ -311,14 +391,15 @@ bool HttpFormUpload::post(const std::u16string& url, const FormFields& fields, c
             std::fputs("Could not unset receive timeout, continuing...\n", stderr);
     }
 
-    if (!request.send(body, observer))
-        return false;
+    const bool answered = request.send(body, observer);
     const std::int32_t status = request.statusCode();
-    if (statusCode)
+    if (answered && statusCode)
         *statusCode = status;
-    if (status != 200)
-        return false;
-    return readReply(request, reply);
+    if (answered && status == 200 && readReply(request, reply))
+        return true;
+    if (failure)
+        describeFailure(request, *failure);
+    return false;
 }
 
 bool HttpFormUpload::readReply(const transport::HttpRequest& request, std::u16string* reply)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "transport/formfields.h"
+#include "transport/transferfailure.h"
 
 #include <cstdint>
 #include <optional>
@@ -45,10 +46,14 @@ public:
     // length is measured when it is opened, before anything is sent, and a
     // file that then delivers less fails the upload. Only a 200 reply of at
     // most 1 MiB is read. The observer, when given, sees the body go out and
-    // may cancel; a cancelled upload returns false.
+    // may cancel; a cancelled upload returns false. `failure`, when given, is
+    // reset on entry and tells the cause of a false result. A non-empty
+    // `trustedAuthorities` names a PEM bundle trusted for https in place of
+    // the system's authorities.
     static bool post(const std::u16string& url, const FormFields& fields, const std::u16string& filePath,
                      const std::u16string& filePartName, std::optional<std::int32_t> timeoutMs,
-                     std::u16string* reply, std::int32_t* statusCode, TransferObserver* observer = nullptr);
+                     std::u16string* reply, std::int32_t* statusCode, TransferObserver* observer = nullptr,
+                     TransferFailure* failure = nullptr, const std::u16string& trustedAuthorities = {});
 
     // Reads the entity of a request whose status was 200.
     static bool readReply(const transport::HttpRequest& request, std::u16string* reply);

@@ -95,15 +95,17 @@ void ReportSender::loadCheckpoint(std::FILE* file)
 
 SendResult ReportSender::send(const std::u16string& url, const FormFields& fields,
                               const std::u16string& dumpFilePath, std::u16string& reply,
-                              TransferObserver* observer)
+                              TransferObserver* observer, TransferFailure* failure)
 {
+    if (failure)
+        *failure = TransferFailure();
     const std::int32_t today = todayUtc();
     if (today == lastSendDate && dailyLimit != -1 && sendsToday >= dailyLimit)
         return SendResult::Throttled;
 
     std::int32_t status = 0;
     if (HttpFormUpload::post(url, fields, dumpFilePath, u"upload_file_minidump", std::nullopt, &reply, &status,
-                             observer)) {
+                             observer, failure, trustedAuthorities)) {
         recordSuccess(today);
         return SendResult::Succeeded;
     }

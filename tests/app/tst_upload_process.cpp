@@ -11,16 +11,6 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-namespace {
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-}  // namespace
-
 class UploadProcessTest : public QObject {
     Q_OBJECT
 
@@ -43,13 +33,8 @@ void UploadProcessTest::uploadsToReportServerThenCloses()
 
     QVERIFY(QDir(work.path()).mkdir("dumps"));
     const QString dump = work.filePath("dumps/e0c4-19.dmp");
-    QByteArray dumpBytes("MDMP");
-    for (int i = 0; i < 70000; ++i)
-        dumpBytes.append(char(i * 7919 % 256));
-    {
-        QFile file(dump);
-        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(dumpBytes) == dumpBytes.size());
-    }
+    const QByteArray dumpBytes = writeSampleDump(dump);
+    QVERIFY(!dumpBytes.isEmpty());
 
     const RobotRun run = runCrashReporter(
         {"Lumvik Studio", "3.2.1", "Linux 6.1 x86_64", "de", work.filePath("dumps"), "e0c4-19", "It froze.", "1"},

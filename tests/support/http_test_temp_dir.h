@@ -11,10 +11,12 @@ namespace testsupport {
 
 class TempDir {
 public:
-    TempDir()
+    // Under `base` when given, else under $TMPDIR or /tmp.
+    explicit TempDir(const std::string& base = {})
     {
-        const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base && *base ? base : "/tmp") + "/crashreporter-test-XXXXXX";
+        const char* tmp = std::getenv("TMPDIR");
+        const std::string parent = !base.empty() ? base : tmp && *tmp ? tmp : "/tmp";
+        std::string pattern = parent + "/crashreporter-test-XXXXXX";
         if (::mkdtemp(pattern.data()))
             dirPath = pattern;
     }

@@ -13,6 +13,23 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+// The whole file, or "<missing>".
+inline QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// Writes a dump of some 70 KB of every byte value; returns its bytes, empty on failure.
+inline QByteArray writeSampleDump(const QString& path)
+{
+    QByteArray bytes("MDMP");
+    for (int i = 0; i < 70000; ++i)
+        bytes.append(char(i * 7919 % 256));
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() ? bytes : QByteArray();
+}
+
 struct RobotRun {
     bool finished = false;   // false: it had to be killed
     int exitCode = -1;

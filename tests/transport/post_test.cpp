@@ -77,6 +77,17 @@ TEST_F(PostTest, SendsExactlyTheRequestLineFourHeadersAndTheBody)
     EXPECT_EQ(request.header("Content-Length"), std::to_string(expectedBody.size()));
 }
 
+// Deployers may key their collector by a query; it goes out as written.
+TEST_F(PostTest, TheQueryOfTheAddressTravelsInTheRequestLine)
+{
+    testsupport::HttpTestServerProcess server({"--record-dir", recordDir()});
+    ASSERT_TRUE(server.started());
+    ASSERT_TRUE(post(server.url("/crash/upload.php?key=a%20b&product=lumvik"), nullptr, nullptr));
+    const auto raw = testsupport::recordedRequest(recordDir(), 1);
+    ASSERT_TRUE(raw);
+    EXPECT_EQ(testutil::RawRequest(*raw).requestLine, "POST /crash/upload.php?key=a%20b&product=lumvik HTTP/1.1");
+}
+
 struct ReplyCase {
     const char* name;
     std::vector<std::string> serverArgs;
@@ -100,6 +111,8 @@ TEST_F(PostTest, MapsTheReplyToResultStatusAndText)
          {"--body", "hello", "--length", "00000000000000000000000000000005"}, true, 200, u"hello"},
         {"200 promises more than arrives", {"--body", "short", "--length", "100"}, false, 200, untouched},
         {"200 absurd length", {"--body", "short", "--length", "99999999999999999999"}, false, 200, untouched},
+        {"200 of exactly 1 MiB", {"--entity-size", "1048576"}, true, 200, std::u16string(1048576, u'x')},
+        {"200 over 1 MiB", {"--entity-size", "1048577"}, false, 200, untouched},
         {"201", {"--status", "201"}, false, 201, untouched},
         {"204", {"--status", "204", "--body", ""}, false, 204, untouched},
         {"302", {"--status", "302"}, false, 302, untouched},

@@ -7,35 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 namespace {
-
-// Sets an environment variable for one scope; the transport reads none itself,
-// libcurl does.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const char* name, const std::string& value) : name(name)
-    {
-        const char* old = std::getenv(name);
-        if (old)
-            previous = old;
-        hadValue = old != nullptr;
-        ::setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnvironment()
-    {
-        if (hadValue)
-            ::setenv(name, previous.c_str(), 1);
-        else
-            ::unsetenv(name);
-    }
-
-private:
-    const char* name;
-    std::string previous;
-    bool hadValue = false;
-};
 
 TEST(Proxy, RequestReachesTheServerThroughTheConfiguredProxy)
 {
@@ -52,8 +24,8 @@ TEST(Proxy, RequestReachesTheServerThroughTheConfiguredProxy)
     std::u16string reply;
     std::int32_t status = 0;
     {
-        const ScopedEnvironment proxyVariable("http_proxy", proxy.url());
-        const ScopedEnvironment noBypass("no_proxy", "");
+        const testutil::ScopedEnvironment proxyVariable("http_proxy", proxy.url());
+        const testutil::ScopedEnvironment noBypass("no_proxy", "");
         ASSERT_TRUE(HttpFormUpload::post(testutil::wide(server.url()), fields, testutil::wide(dumpPath),
                                          u"upload_file_minidump", std::nullopt, &reply, &status));
     }

@@ -2,7 +2,9 @@
 
 #include "transport/httpformupload.h"
 
+#include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -13,8 +15,40 @@ inline void writeFile(const std::string& path, const std::string& bytes)
     std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+inline std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 inline std::u16string wide(const std::string& utf8) { return HttpFormUpload::utf8ToUtf16(utf8); }
 inline std::string narrow(const std::u16string& text) { return HttpFormUpload::utf16ToUtf8(text); }
+
+// Sets an environment variable for one scope; the transport reads none itself,
+// libcurl does.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char* name, const std::string& value) : name(name)
+    {
+        const char* old = std::getenv(name);
+        if (old)
+            previous = old;
+        hadValue = old != nullptr;
+        ::setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnvironment()
+    {
+        if (hadValue)
+            ::setenv(name, previous.c_str(), 1);
+        else
+            ::unsetenv(name);
+    }
+
+private:
+    const char* name;
+    std::string previous;
+    bool hadValue = false;
+};
 
 // A recorded request split into its request line, header lines and body.
 struct RawRequest {

@@ -1,0 +1,138 @@
+#include "transport/httpformupload.h"
+#include "transport/reportsender.h"
+#include "transport/transferobserver.h"
+
+#include "http_test_server_process.h"
+#include "http_test_temp_dir.h"
+#include "transport_test_util.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace {
+
+using Cause = TransferFailure::Cause;
+using testutil::wide;
+
+const FormFields reportFields{{u"prod", u"Zeph"}, {u"ver", u"1"}, {u"os", u"Linux"}, {u"comments_", u"x"}};
+
+enum class Action { None, CancelAtOnce, ShrinkFile };
+
+// Cancels when asked, or truncates the dump once the upload is under way.
+class ActingObserver : public TransferObserver {
+public:
+    ActingObserver(Action action, std::string dump) : action(action), dump(std::move(dump)) {}
+    void bodyProgress(std::uint64_t, std::uint64_t) override
+    {
+        if (action == Action::ShrinkFile && !shrunk)
+            shrunk = ::truncate(dump.c_str(), 1024) == 0;
+    }
+    bool cancelRequested() override { return action == Action::CancelAtOnce; }
+
+private:
+    Action action;
+    std::string dump;
+    bool shrunk = false;
+};
+
+TEST(TransferFailure, NamesTheCauseOfEachFailure)
+{
+    enum class Target { Server, NoServer, TlsToPlainServer, FtpScheme };
+    enum class File { Dump, Missing, Directory };
+    struct Case {
+        const char* name;
+        std::vector<std::string> serverArgs;
+        Target target;
+        File file;
+        Action action;
+        std::optional<std::int32_t> timeoutMs;
+        Cause cause;
+        std::int32_t status; // the failure's status, and the one post reports
+        std::int32_t idleLimitSeconds;
+        bool errorText;      // libcurl gave a text
+    };
+    const Case cases[] = {
+        {"success", {}, Target::Server, File::Dump, Action::None, {}, Cause::None, 0, 0, false},
+        {"ftp scheme", {}, Target::FtpScheme, File::Dump, Action::None, {}, Cause::InvalidRequest, 0, 0, false},
+        {"missing dump", {}, Target::Server, File::Missing, Action::None, {}, Cause::FileUnavailable, 0, 0, false},
+        {"directory as dump", {}, Target::Server, File::Directory, Action::None, {}, Cause::FileUnavailable, 0, 0,
+         false},
+        {"dump shrinks while sent", {}, Target::Server, File::Dump, Action::ShrinkFile, {}, Cause::FileChanged, 0, 0,
+         false},
+        {"refused connection", {}, Target::NoServer, File::Dump, Action::None, {}, Cause::CouldNotConnect, 0, 0, true},
+        {"TLS to a plain HTTP server", {"--answer-at-once", "--status", "400"}, Target::TlsToPlainServer, File::Dump,
+         Action::None, 5000, Cause::TlsRefused, 0, 0, true},
+        {"404", {"--status", "404"}, Target::Server, File::Dump, Action::None, {}, Cause::HttpStatus, 404, 0, false},
+        {"413", {"--status", "413"}, Target::Server, File::Dump, Action::None, {}, Cause::HttpStatus, 413, 0, false},
+        {"500", {"--status", "500"}, Target::Server, File::Dump, Action::None, {}, Cause::HttpStatus, 500, 0, false},
+        {"silent server", {"--never-answer"}, Target::Server, File::Dump, Action::None, 300, Cause::NoAnswer, 0, 1,
+         false},
+        {"reply incomplete", {"--length", "100"}, Target::Server, File::Dump, Action::None, {}, Cause::ReplyIncomplete,
+         0, 0, true},
+        {"reply too large", {"--entity-size", "2000000"}, Target::Server, File::Dump, Action::None, {},
+         Cause::ReplyTooLarge, 0, 0, false},
+        {"cancelled", {"--never-answer"}, Target::Server, File::Dump, Action::CancelAtOnce, {}, Cause::Cancelled, 0,
+         0, false},
+    };
+    testsupport::TempDir dir;
+    for (const Case& c : cases) {
+        const std::string dump = dir.file("crash.dmp");
+        testutil::writeFile(dump, std::string(8 * 1024 * 1024, 'd'));
+        std::optional<testsupport::HttpTestServerProcess> server;
+        int port = testsupport::findFreePort();
+        if (c.target != Target::NoServer) {
+            server.emplace(c.serverArgs);
+            ASSERT_TRUE(server->started()) << c.name;
+            port = server->port();
+        }
+        const char* scheme = c.target == Target::TlsToPlainServer ? "https" : c.target == Target::FtpScheme ? "ftp"
+                                                                                                           : "http";
+        const std::string url = std::string(scheme) + "://127.0.0.1:" + std::to_string(port) + "/upload.php";
+        const std::string path = c.file == File::Dump ? dump : c.file == File::Missing ? dir.file("none.dmp")
+                                                                                        : dir.path();
+        ActingObserver observer(c.action, dump);
+
+        TransferFailure failure;
+        failure.status = -1;
+        failure.errorText = u"stale";
+        std::int32_t status = -1;
+        const bool sent = HttpFormUpload::post(wide(url), reportFields, wide(path), u"upload_file_minidump",
+                                               c.timeoutMs, nullptr, &status, &observer, &failure);
+        EXPECT_EQ(sent, c.cause == Cause::None) << c.name;
+        EXPECT_EQ(failure.cause, c.cause) << c.name;
+        EXPECT_EQ(failure.status, c.status) << c.name;
+        EXPECT_EQ(failure.idleLimitSeconds, c.idleLimitSeconds) << c.name;
+        EXPECT_EQ(!failure.errorText.empty(), c.errorText) << c.name << ": " << testutil::narrow(failure.errorText);
+        EXPECT_EQ(failure.host, u"127.0.0.1") << c.name;
+        if (c.cause == Cause::HttpStatus) {
+            EXPECT_EQ(status, c.status) << c.name;
+        }
+    }
+}
+
+TEST(TransferFailure, TheSenderHandsTheCauseOnAndClearsItOnSuccess)
+{
+    testsupport::TempDir dir;
+    const std::string dump = dir.file("crash.dmp");
+    testutil::writeFile(dump, "MDMP");
+    std::u16string reply;
+    TransferFailure failure;
+
+    testsupport::HttpTestServerProcess rejecting({"--status", "413"});
+    ASSERT_TRUE(rejecting.started());
+    ReportSender sender(u"");
+    EXPECT_EQ(sender.send(wide(rejecting.url()), reportFields, wide(dump), reply, nullptr, &failure),
+              SendResult::Rejected);
+    EXPECT_EQ(failure.cause, Cause::HttpStatus);
+    EXPECT_EQ(failure.status, 413);
+
+    testsupport::HttpTestServerProcess accepting({});
+    ASSERT_TRUE(accepting.started());
+    EXPECT_EQ(sender.send(wide(accepting.url()), reportFields, wide(dump), reply, nullptr, &failure),
+              SendResult::Succeeded);
+    EXPECT_EQ(failure.cause, Cause::None);
+    EXPECT_EQ(failure.status, 0);
+}
+
+} // namespace

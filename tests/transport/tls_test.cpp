@@ -1,0 +1,180 @@
+// https against the example report server behind nginx and php-fpm, with an
+// authority and certificates made by openssl for the tests.
+
+#include "transport/httpformupload.h"
+
+#include "http_test_temp_dir.h"
+#include "proxy_tinyproxy_process.h"
+#include "tls_report_server_process.h"
+#include "transport_test_util.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+using testutil::wide;
+
+const FormFields reportFields{
+    {u"prod", u"Zeph"}, {u"ver", u"1.2.3"}, {u"os", u"Debian 12"}, {u"comments_", u"me@example.com\nIt crashed \u00e9"}};
+
+// The report folders the example server wrote.
+std::vector<std::string> storedReports(const std::string& store)
+{
+    std::vector<std::string> folders;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(store, error))
+        folders.push_back(entry.path().string());
+    return folders;
+}
+
+class TlsTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        certificates = new testsupport::TempDir;
+        certificatesMade = testsupport::makeTestCertificates(MAKE_TEST_CERTIFICATES, certificates->path());
+    }
+    static void TearDownTestSuite()
+    {
+        delete certificates;
+        certificates = nullptr;
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(certificatesMade);
+        dumpPath = work.file("crash.dmp");
+        dump = std::string("MDMP\0\r\n--\r\n", 11);
+        for (int i = 0; i < 70000; ++i)
+            dump.push_back(static_cast<char>(i * 7919 % 256));
+        testutil::writeFile(dumpPath, dump);
+    }
+
+    static std::string certificate(const std::string& name) { return certificates->file(name); }
+
+    // The server presents <name>.pem; the client trusts `bundle` (empty: the system's).
+    std::unique_ptr<testsupport::TlsReportServerProcess> startServer(const std::string& name)
+    {
+        auto server = std::make_unique<testsupport::TlsReportServerProcess>(work.path(), certificate(name + ".pem"),
+                                                                            certificate(name + ".key"));
+        return server->started() ? std::move(server) : nullptr;
+    }
+
+    bool post(const std::string& url, const std::string& bundle, std::u16string* reply, std::int32_t* status,
+              TransferFailure* failure = nullptr)
+    {
+        return HttpFormUpload::post(wide(url), reportFields, wide(dumpPath), u"upload_file_minidump", 20000, reply,
+                                    status, nullptr, failure, wide(bundle));
+    }
+
+    void expectStoredByteForByte(const std::string& store)
+    {
+        const auto reports = storedReports(store);
+        ASSERT_EQ(reports.size(), 1u);
+        EXPECT_EQ(testutil::readFile(reports[0] + "/upload_file_minidump.dmp"), dump);
+        EXPECT_EQ(testutil::readFile(reports[0] + "/comments_.txt"), "me@example.com\nIt crashed \xc3\xa9");
+        EXPECT_EQ(testutil::readFile(reports[0] + "/prod.txt"), "Zeph");
+    }
+
+    static testsupport::TempDir* certificates;
+    static bool certificatesMade;
+    testsupport::TempDir work;
+    std::string dumpPath;
+    std::string dump;
+};
+
+testsupport::TempDir* TlsTest::certificates = nullptr;
+bool TlsTest::certificatesMade = false;
+
+TEST_F(TlsTest, TrustedAuthorityUploadsAndTheServerStoresTheDumpByteForByte)
+{
+    const auto server = startServer("server");
+    ASSERT_TRUE(server);
+    for (const std::string host : {"127.0.0.1", "localhost"}) {
+        SCOPED_TRACE(host);
+        std::u16string reply;
+        std::int32_t status = 0;
+        ASSERT_TRUE(post(server->url(host), certificate("ca.pem"), &reply, &status));
+        EXPECT_EQ(status, 200);
+        EXPECT_EQ(testutil::narrow(reply).rfind("Thank you. Your report was received as ", 0), 0u)
+            << testutil::narrow(reply);
+        expectStoredByteForByte(server->store());
+        std::filesystem::remove_all(server->store());
+    }
+}
+
+struct RefusedCase {
+    const char* name;
+    const char* serverCertificate;
+    const char* trustedBundle;  // empty: the system's authorities
+};
+
+void PrintTo(const RefusedCase& refused, std::ostream* out) { *out << refused.name; }
+
+class TlsRefusedTest : public TlsTest, public ::testing::WithParamInterface<RefusedCase> {};
+
+// No reply, no status, nothing reaches the report server, and the cause is told.
+TEST_P(TlsRefusedTest, FailsWithStatusZeroAndNothingArrives)
+{
+    const RefusedCase& refused = GetParam();
+    const auto server = startServer(refused.serverCertificate);
+    ASSERT_TRUE(server);
+    const std::string bundle = *refused.trustedBundle ? certificate(refused.trustedBundle) : std::string();
+
+    std::u16string reply = u"untouched";
+    std::int32_t status = -1;
+    TransferFailure failure;
+    EXPECT_FALSE(post(server->url(), bundle, &reply, &status, &failure));
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(reply, u"untouched");
+    EXPECT_TRUE(storedReports(server->store()).empty());
+    EXPECT_EQ(failure.cause, TransferFailure::Cause::TlsRefused);
+    EXPECT_FALSE(failure.errorText.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Certificates, TlsRefusedTest,
+    ::testing::Values(RefusedCase{"UnknownAuthority", "unknown", "ca.pem"},
+                      RefusedCase{"WrongHostName", "wrong-host", "ca.pem"},
+                      RefusedCase{"Expired", "expired", "ca.pem"},
+                      // The system's authorities do not know the tests' one.
+                      RefusedCase{"SystemStoreDoesNotKnowTheAuthority", "server", ""},
+                      // A bundle that cannot be read never falls back to the system's.
+                      RefusedCase{"BundleMissing", "server", "no-such-bundle.pem"}),
+    [](const ::testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
+
+TEST_F(TlsTest, HttpsGoesThroughTheProxyWithConnectAndNoProxyBypassesIt)
+{
+    const auto server = startServer("server");
+    ASSERT_TRUE(server);
+    testsupport::TempDir proxyDir;
+    testsupport::TinyproxyProcess proxy(TINYPROXY_EXECUTABLE, proxyDir.path());
+    ASSERT_TRUE(proxy.started());
+    std::u16string reply;
+    std::int32_t status = 0;
+    {
+        const testutil::ScopedEnvironment proxyVariable("https_proxy", proxy.url());
+        const testutil::ScopedEnvironment noBypass("no_proxy", "");
+        ASSERT_TRUE(post(server->url(), certificate("ca.pem"), &reply, &status));
+    }
+    EXPECT_EQ(status, 200);
+    expectStoredByteForByte(server->store());
+    // The proxy only relayed the encrypted stream it was asked to tunnel.
+    const std::string log = testutil::readFile(proxy.logPath());
+    EXPECT_NE(log.find("CONNECT 127.0.0.1:" + std::to_string(server->port())), std::string::npos) << log;
+    std::filesystem::remove_all(server->store());
+
+    // A proxy that is not there is not asked when no_proxy names the host.
+    const int deadPort = testsupport::findFreePort();
+    const testutil::ScopedEnvironment deadProxy("https_proxy", "http://127.0.0.1:" + std::to_string(deadPort));
+    {
+        const testutil::ScopedEnvironment bypass("no_proxy", "127.0.0.1");
+        ASSERT_TRUE(post(server->url(), certificate("ca.pem"), &reply, &status));
+        expectStoredByteForByte(server->store());
+    }
+    EXPECT_FALSE(post(server->url(), certificate("ca.pem"), &reply, &status));
+    EXPECT_EQ(status, 0);
+}
+
+} // namespace
