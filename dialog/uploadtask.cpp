@@ -13,8 +13,11 @@ void UploadWorker::run()
     ReportSender sender(u"checkpoint");
     sender.setTrustedAuthorities(request.trustedAuthorities);
     UploadOutcome outcome;
-    outcome.result = sender.send(request.url, request.fields, request.dumpFilePath, outcome.reply, this);
-    outcome.cancelled = outcome.result != SendResult::Succeeded && cancelFlag.load(std::memory_order_relaxed);
+    outcome.result =
+        sender.send(request.url, request.fields, request.dumpFilePath, outcome.reply, this, &outcome.failure);
+    outcome.cancelled = outcome.result != SendResult::Succeeded
+                        && (outcome.failure.cause == TransferFailure::Cause::Cancelled
+                            || cancelFlag.load(std::memory_order_relaxed));
     emit finished(outcome);
 }
 

@@ -2,6 +2,7 @@
 
 #include "transport/formfields.h"
 #include "transport/reportsender.h"
+#include "transport/transferfailure.h"
 #include "transport/transferobserver.h"
 
 #include <QMetaType>
@@ -25,8 +26,9 @@ struct UploadRequest {
 // How one upload ended.
 struct UploadOutcome {
     SendResult result = SendResult::Failed;
-    std::u16string reply;   // the server's text when the result is Succeeded
-    bool cancelled = false; // ended by cancel(); never set on a success
+    std::u16string reply;    // the server's text when the result is Succeeded
+    TransferFailure failure; // why it failed, as far as the transport knows
+    bool cancelled = false;  // ended by cancel(); never set on a success
 };
 Q_DECLARE_METATYPE(UploadOutcome)
 

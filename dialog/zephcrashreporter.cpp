@@ -1,5 +1,6 @@
 #include "dialog/zephcrashreporter.h"
 
+#include "dialog/failuredetails.h"
 #include "dialog/uploadtask.h"
 #include "settings.h"
 #include "transport/reportsender.h"
@@ -310,10 +311,14 @@ void ZephCrashReporter::uploadFinished(const UploadOutcome& outcome)
         form->uploadButton->setEnabled(false);
     } else {
         form->saveCopyButton->show();
-        QMessageBox::warning(this, tr("Report upload"),
-                             tr("The server seems to be down. Please send the report to %1.")
-                                 .arg(QString::fromUtf8(Settings::supportEmailAddress)),
-                             QMessageBox::Ok, QMessageBox::Ok);
+        // The warning says what to do; its details say what happened, when known.
+        QMessageBox box(QMessageBox::Warning, tr("Report upload"),
+                        tr("The server seems to be down. Please send the report to %1.")
+                            .arg(QString::fromUtf8(Settings::supportEmailAddress)),
+                        QMessageBox::Ok, this);
+        box.setDefaultButton(QMessageBox::Ok);
+        box.setDetailedText(FailureDetails::describe(outcome.failure, dumpFilePath()));
+        box.exec();
     }
 }
 

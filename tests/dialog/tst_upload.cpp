@@ -154,16 +154,24 @@ void UploadTest::successShowsReplyAndDisablesUpload()
 void UploadTest::failureShowsWarningAndAllowsRetry_data()
 {
     QTest::addColumn<QStringList>("serverOptions");  // empty: no server at all
-    QTest::newRow("404") << QStringList{"--status", "404", "--body", "Not here"};
-    QTest::newRow("500") << QStringList{"--status", "500", "--body", "Broken"};
-    QTest::newRow("400 rejected") << QStringList{"--status", "400", "--body", "Bad report"};
-    QTest::newRow("200 that promises more than it sends") << QStringList{"--status", "200", "--length", "9999"};
-    QTest::newRow("no server") << QStringList{};
+    QTest::addColumn<QString>("details");            // ending in ": ", libcurl's words follow
+    QTest::newRow("404") << QStringList{"--status", "404", "--body", "Not here"}
+                         << "The server answered with status 404.";
+    QTest::newRow("500") << QStringList{"--status", "500", "--body", "Broken"}
+                         << "The server answered with status 500.";
+    QTest::newRow("400 rejected") << QStringList{"--status", "400", "--body", "Bad report"}
+                                  << "The server answered with status 400.";
+    QTest::newRow("413 too large") << QStringList{"--status", "413", "--body", "Too large"}
+                                   << "The server answered with status 413.";
+    QTest::newRow("200 that promises more than it sends")
+        << QStringList{"--status", "200", "--length", "9999"} << "The server's answer ended before it was complete.";
+    QTest::newRow("no server") << QStringList{} << "Could not connect to 127.0.0.1: ";
 }
 
 void UploadTest::failureShowsWarningAndAllowsRetry()
 {
     QFETCH(QStringList, serverOptions);
+    QFETCH(QString, details);
     std::unique_ptr<ServerProcess> server;
     if (!serverOptions.isEmpty()) {
         server = startTestServer(work->filePath("requests"), serverOptions);
@@ -177,6 +185,10 @@ void UploadTest::failureShowsWarningAndAllowsRetry()
         QCOMPARE(boxes[0].icon, QMessageBox::Warning);
         QCOMPARE(boxes[0].title, QString("Report upload"));
         QCOMPARE(boxes[0].text, failureText);
+        const QString shown = boxes[0].detailedText;
+        QVERIFY2(details.endsWith(": ") ? shown.startsWith(details) && shown.size() > details.size() + 1
+                                        : shown == details,
+                 qPrintable(shown));
         QVERIFY(dialog->findChild<QPushButton*>("uploadButton")->isEnabled());
         QVERIFY(dialog->findChild<QPushButton*>("saveCopyButton")->isVisible());
         QVERIFY(!QApplication::overrideCursor());
@@ -196,6 +208,7 @@ void UploadTest::missingDumpSendsNothing()
     const auto boxes = clickUpload(*dialog);
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes[0].text, failureText);
+    QCOMPARE(boxes[0].detailedText, "No report file at " + work->filePath("dumps") + "/8c1e-42.dmp.");
     QVERIFY(dialog->findChild<QPushButton*>("uploadButton")->isEnabled());
     QTest::qWait(200);
     QVERIFY(QDir(work->filePath("requests")).isEmpty());
@@ -379,7 +392,7 @@ void UploadTest::saveCopyKeepsTheReportWithinReach()
     // More than one piece of the copy, and bytes of every value.
     QByteArray dump(3 * 1024 * 1024 + 5, Qt::Uninitialized);
     for (int i = 0; i < dump.size(); ++i)
-        dump[i] = char((i * 7919) >> 3);
+        dump[i] = char((unsigned(i) * 7919u) >> 3);
     const QString dumpPath = work->filePath("dumps/8c1e-42.dmp");
     {
         QFile file(dumpPath);

@@ -162,6 +162,7 @@ private:
         for (const SeenMessageBox& box : watcher.seen)
             boxes.append(QJsonObject{{QStringLiteral("title"), box.title},
                                      {QStringLiteral("text"), box.text},
+                                     {QStringLiteral("detailedText"), box.detailedText},
                                      {QStringLiteral("icon"), int(box.icon)}});
         report[QStringLiteral("messageBoxes")] = boxes;
     }
