@@ -9,8 +9,10 @@
 //                    start-upload (click "Upload" only) |
 //                    wait-progress (wait until the upload's progress shows) |
 //                    wait-idle (wait until "Upload" is enabled again) |
+//                    wait-for <path> (until that file exists) |
 //                    cancel | close-button | escape | close-window
-//                  A step that waits gives up after 30 s and records "timedOut".
+//                  A step that waits gives up after 30 s; upload, wait-progress and
+//                  wait-idle then record "timedOut".
 
 #include "messagebox_watcher.h"
 
@@ -76,7 +78,16 @@ private:
         const QString verb = step.section(QLatin1Char(' '), 0, 0);
         QString argument = step.section(QLatin1Char(' '), 1);
         argument.replace(QLatin1String("\\n"), QLatin1String("\n"));
-        if (verb == QLatin1String("email")) {
+        if (verb == QLatin1String("wait-for")) {
+            if (!waiting.isValid())
+                waiting.start();
+            if (!QFile::exists(argument) && waiting.elapsed() < 30000) {
+                pending.prepend(step);
+                QTimer::singleShot(50, this, &Robot::next);
+                return;
+            }
+            waiting.invalidate();
+        } else if (verb == QLatin1String("email")) {
             child<QLineEdit>(dialog, "lineEditEmail")->setText(argument);
         } else if (verb == QLatin1String("description")) {
             child<QTextEdit>(dialog, "descriptionTextEdit")->setPlainText(argument);
@@ -176,6 +187,7 @@ private:
 
     QWidget* dialog = nullptr;
     QStringList pending;
+    QElapsedTimer waiting;
     QJsonObject report;
     MessageBoxWatcher watcher;
 };

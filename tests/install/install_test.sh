@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Installs the build tree into a staging folder: the files land where the README says,
+# and the installed program runs from there.
+set -euo pipefail
+build="$1"
+robot="$2"
+stage="$(mktemp -d)"
+trap 'rm -rf "$stage"' EXIT
+
+DESTDIR="$stage" cmake --install "$build" --prefix /usr >"$stage.log" || { cat "$stage.log" >&2; exit 1; }
+rm -f "$stage.log"
+
+program="$stage/usr/libexec/crashreporter/crashreporter"
+doc="$stage/usr/share/doc/crashreporter"
+expected=(
+  "$program"
+  "$stage/usr/share/man/man1/crashreporter.1.gz"
+  "$doc/README.md" "$doc/copyright" "$doc/changelog.gz"
+  "$doc/examples/report-server/upload.php" "$doc/examples/report-server/README.md"
+  "$doc/examples/host-app/README.md" "$doc/examples/host-app/crash_handler.cpp"
+)
+for file in "${expected[@]}"; do
+  [ -f "$file" ] || { echo "not installed: ${file#"$stage"}" >&2; find "$stage" >&2; exit 1; }
+done
+[ -x "$program" ] || { echo "the program is not executable" >&2; exit 1; }
+gzip -t "$stage/usr/share/man/man1/crashreporter.1.gz"
+if readelf -d "$program" | grep -Eq 'R(UN)?PATH'; then
+  echo "the installed program still points into the build tree:" >&2
+  readelf -d "$program" | grep -E 'R(UN)?PATH' >&2
+  exit 1
+fi
+
+set +e
+QT_QPA_PLATFORM=offscreen timeout 30 "$program"
+status=$?
+set -e
+[ "$status" -eq 1 ] || { echo "without arguments the installed program exited with $status, not 1" >&2; exit 1; }
+
+# With six arguments it shows its dialog; the robot closes it.
+mkdir "$stage/run"
+set +e
+# The robot is preloaded into the program alone, not into timeout.
+(cd "$stage/run" && timeout 30 env QT_QPA_PLATFORM=offscreen LD_PRELOAD="$robot" ROBOT_STEPS=close-button \
+  ROBOT_REPORT="$stage/robot.json" ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" \
+  "$program" Lumvik 3.2 Linux en "$stage/run" abc)
+status=$?
+set -e
+[ "$status" -eq 0 ] || { echo "with six arguments the installed program exited with $status, not 0" >&2; exit 1; }
+grep -q '"visible": true' "$stage/robot.json" || { echo "the installed program showed no dialog" >&2; exit 1; }
+echo "installed into a staging folder; the installed program runs"

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Packs the build tree as a Debian package: its dependencies come from dpkg-shlibdeps,
+# its files lie where the README says, and lintian finds no error or warning in it.
+set -euo pipefail
+build="$1"
+out="$(mktemp -d)"
+trap 'rm -rf "$out"' EXIT
+
+cpack --config "$build/CPackConfig.cmake" -G DEB -B "$out" >"$out/cpack.log" 2>&1 || { cat "$out/cpack.log" >&2; exit 1; }
+debs=("$out"/*.deb)
+[ -f "${debs[0]}" ] && [ ${#debs[@]} -eq 1 ] || { echo "cpack made no single package" >&2; cat "$out/cpack.log" >&2; exit 1; }
+deb="${debs[0]}"
+dpkg-deb --info "$deb"
+
+depends="$(dpkg-deb --field "$deb" Depends)"
+names=" $(sed -E 's/ *\([^)]*\)//g; s/[,|]/ /g' <<<"$depends") "
+for library in libqt5widgets5 libqt5gui5 libqt5core5a libcurl4 libc6 libstdc++6; do
+  [[ "$names" == *" $library "* ]] || { echo "Depends lacks $library: $depends" >&2; exit 1; }
+done
+[ "$(dpkg-deb --field "$deb" Architecture)" = "$(dpkg --print-architecture)" ]
+
+contents="$(dpkg-deb --contents "$deb")"
+for path in ./usr/libexec/crashreporter/crashreporter ./usr/share/man/man1/crashreporter.1.gz \
+            ./usr/share/doc/crashreporter/copyright ./usr/share/doc/crashreporter/examples/report-server/upload.php; do
+  grep -q " $path\$" <<<"$contents" || { echo "the package lacks $path" >&2; echo "$contents" >&2; exit 1; }
+done
+
+lintian --fail-on error,warning --tag-display-limit 0 "$deb"
+echo "package built; lintian found no errors and no warnings"
