@@ -59,8 +59,8 @@ UploadTask::~UploadTask()
         return;
     }
     // The transport broke its promise to end a cancelled exchange quickly. Rather than
-    // hang the window, leave both objects to the thread, which no longer reports to
-    // anyone; process exit ends it.
+    // hang the window, let the thread run on, reporting to nobody: the worker goes
+    // when the thread ends, the thread object is left to process exit.
     disconnect(worker, nullptr, this, nullptr);
     connect(thread, &QThread::finished, worker, &QObject::deleteLater);
 }

@@ -375,6 +375,12 @@ void UploadTest::saveCopyKeepsTheReportWithinReach_data()
 
 void UploadTest::saveCopyKeepsTheReportWithinReach()
 {
+#if defined(__SANITIZE_THREAD__)
+    // Qt's file dialog reads the folder on a thread of its own, through locks of Qt's that
+    // ThreadSanitizer cannot see; its reports would be about Qt alone. The copy involves
+    // no thread of ours, and the other two suites run this test.
+    QSKIP("Qt's file dialog is not built with ThreadSanitizer");
+#endif
     QFETCH(QString, target);
     QFETCH(bool, documentsFolder);
     const QString home = work->filePath("home");
