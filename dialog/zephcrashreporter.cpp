@@ -1,5 +1,7 @@
 #include "dialog/zephcrashreporter.h"
 
+#include "dialog/failuredetails.h"
+#include "dialog/uploadtask.h"
 #include "settings.h"
 #include "transport/reportsender.h"
 #include "ui_dialogform.h"
@@ -7,9 +9,15 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QMessageBox>
+#include <QSaveFile>
+#include <QStandardPaths>
 #include <QUrl>
 
 #include <string>
@@ -32,14 +40,60 @@ QString fromWide(const std::u16string& text)
                    int(end == std::u16string::npos ? text.size() : end));
 }
 
-// The exchange blocks the GUI thread; the cursor tells the user the tool is working.
-class WaitCursor {
+// Drops the one warning that connecting the slots by name gives for the report-page
+// slot, which no button carries on purpose, and passes every other message on. Qt's
+// handler is a plain function, so the previous one has to live in a static.
+class SlotsByNameWarningFilter {
 public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
+    SlotsByNameWarningFilter() { previous = qInstallMessageHandler(&filter); }
+    ~SlotsByNameWarningFilter() { qInstallMessageHandler(previous); }
+    SlotsByNameWarningFilter(const SlotsByNameWarningFilter&) = delete;
+    SlotsByNameWarningFilter& operator=(const SlotsByNameWarningFilter&) = delete;
+
+private:
+    static void filter(QtMsgType type, const QMessageLogContext& context, const QString& message)
+    {
+        if (type == QtWarningMsg
+            && message == QLatin1String("QMetaObject::connectSlotsByName: No matching signal for "
+                                        "on_pushButtonVisitSR_clicked()"))
+            return;
+        if (previous)
+            previous(type, context, message);
+        else
+            qt_message_output(type, context, message);
+    }
+
+    static inline QtMessageHandler previous = nullptr;
 };
+
+// Copies the file whole or not at all: the copy appears under its name only once
+// every byte is written and its length matches the source's.
+bool copyWhole(const QString& sourcePath, const QString& targetPath)
+{
+    QFile source(sourcePath);
+    if (!source.open(QIODevice::ReadOnly))
+        return false;
+    const qint64 expected = source.size();
+    QSaveFile target(targetPath);
+    if (!target.open(QIODevice::WriteOnly))
+        return false;
+    QByteArray buffer(1 << 20, Qt::Uninitialized);
+    qint64 copied = 0;
+    for (;;) {
+        const qint64 got = source.read(buffer.data(), buffer.size());
+        if (got < 0)
+            return false;
+        if (got == 0)
+            break;
+        if (target.write(buffer.constData(), got) != got)
+            return false;
+        copied += got;
+    }
+    return copied == expected && target.commit() && QFileInfo(targetPath).size() == expected;
+}
+
+// How long an upload runs before its progress shows.
+constexpr int progressDelayMs = 400;
 
 }  // namespace
 
@@ -56,7 +110,10 @@ ZephCrashReporter::ZephCrashReporter(const QString& productName, const QString& 
       dumpDirectory(dumpDirectory),
       dumpId(dumpId)
 {
-    form->setupUi(this);
+    {
+        SlotsByNameWarningFilter quiet;
+        form->setupUi(this);
+    }
     // The title is a deployment setting; like the form's texts it goes through the
     // translation lookup, which without an installed translator returns it unchanged.
     setWindowTitle(QCoreApplication::translate("Dialog", Settings::dialogTitle));
@@ -77,13 +134,39 @@ ZephCrashReporter::ZephCrashReporter(const QString& productName, const QString& 
         form->lineEditEmail->setEnabled(false);
     }
     form->pushButtonDelete->setVisible(false);
+    form->uploadProgressRow->setVisible(false);
+    form->saveCopyButton->setVisible(false);
+    progressDelay.setSingleShot(true);
+    progressDelay.setInterval(progressDelayMs);
+    connect(&progressDelay, &QTimer::timeout, this, &ZephCrashReporter::showProgressRow);
     growToFitIntroText();
 }
 
 ZephCrashReporter::~ZephCrashReporter()
 {
+    // No thread outlives the dialog, and none still reads the dump when it goes.
+    delete upload;
     // The dump goes whether or not it was sent; there is nobody left to tell if that fails.
     removeDumpFile();
+}
+
+void ZephCrashReporter::reject()
+{
+    if (upload) {
+        delete upload;  // cancels and waits for the exchange to end
+        upload = nullptr;
+        endUpload();
+    }
+    QDialog::reject();
+}
+
+void ZephCrashReporter::keyPressEvent(QKeyEvent* event)
+{
+    if (upload && event->matches(QKeySequence::Cancel)) {
+        on_cancelButton_clicked();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void ZephCrashReporter::growToFitIntroText()
@@ -98,6 +181,16 @@ void ZephCrashReporter::growToFitIntroText()
             return;
         resize(width(), height() + missing);
     }
+}
+
+void ZephCrashReporter::showProgressRow()
+{
+    // The row's height comes on top of the window's, rather than from the texts above it.
+    if (!grownForProgressRow) {
+        resize(width(), height() + form->uploadProgressRow->sizeHint().height() + layout()->spacing());
+        grownForProgressRow = true;
+    }
+    form->uploadProgressRow->show();
 }
 
 QString ZephCrashReporter::dumpFilePath() const
@@ -138,35 +231,107 @@ void ZephCrashReporter::on_pushButtonVisitSR_clicked()
 
 void ZephCrashReporter::on_uploadButton_clicked()
 {
+    if (upload)
+        return;  // one upload at a time
     const QString comments =
         form->lineEditEmail->text() + QLatin1Char('\n') + form->descriptionTextEdit->toPlainText();
 
-    // A new sender per click reads the checkpoint file afresh.
-    ReportSender sender(u"checkpoint");
-    sender.setTrustedAuthorities(toWide(QString::fromUtf8(Settings::reportServerCaFile)));
-    FormFields fields;
-    fields[u"prod"] = toWide(productName);
-    fields[u"ver"] = toWide(productVersion);
-    fields[u"os"] = toWide(osText);
-    fields[u"comments_"] = toWide(comments);
+    UploadRequest request;
+    request.url = toWide(QString::fromUtf8(Settings::reportUploadUrl));
+    request.trustedAuthorities = toWide(QString::fromUtf8(Settings::reportServerCaFile));
+    request.fields[u"prod"] = toWide(productName);
+    request.fields[u"ver"] = toWide(productVersion);
+    request.fields[u"os"] = toWide(osText);
+    request.fields[u"comments_"] = toWide(comments);
+    request.dumpFilePath = toWide(dumpFilePath());
 
-    const std::u16string url = toWide(QString::fromUtf8(Settings::reportUploadUrl));
-    std::u16string reply;
-    SendResult result;
-    {
-        WaitCursor busy;
-        result = sender.send(url, fields, toWide(dumpFilePath()), reply);
+    upload = new UploadTask(std::move(request), this);
+    connect(upload, &UploadTask::bodyProgressed, this, &ZephCrashReporter::showUploadProgress);
+    connect(upload, &UploadTask::finished, this, &ZephCrashReporter::uploadFinished);
+
+    uploadHadFocus = form->uploadButton->hasFocus();
+    form->uploadButton->setEnabled(false);
+    form->uploadStatus->setText(tr("Sending the report..."));
+    form->uploadProgress->setRange(0, 1000);
+    form->uploadProgress->setValue(0);
+    form->cancelButton->setEnabled(true);
+    progressDelay.start();
+    upload->start();
+}
+
+void ZephCrashReporter::on_saveCopyButton_clicked()
+{
+    // The dump goes when the dialog closes; after a failed upload this keeps it within reach.
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QDir::homePath();
+    const QString target = QFileDialog::getSaveFileName(this, tr("Save a copy of the report"),
+                                                        QDir(folder).filePath(dumpId + QStringLiteral(".dmp")),
+                                                        tr("Crash reports (*.dmp)"));
+    if (target.isEmpty())
+        return;
+    // Saved over the dump itself, the copy would go with it at close.
+    const QString dumpPath = QFileInfo(dumpFilePath()).canonicalFilePath();
+    const bool ontoDump = !dumpPath.isEmpty() && QFileInfo(target).canonicalFilePath() == dumpPath;
+    if (ontoDump || !copyWhole(dumpFilePath(), target)) {
+        QMessageBox::critical(this, tr("Save a copy"),
+                              tr("The report could not be saved as %1.").arg(QDir::toNativeSeparators(target)),
+                              QMessageBox::Ok, QMessageBox::Ok);
     }
+}
 
-    if (result == SendResult::Succeeded) {
-        QMessageBox::information(this, tr("Report upload"), fromWide(reply), QMessageBox::Ok, QMessageBox::Ok);
+void ZephCrashReporter::on_cancelButton_clicked()
+{
+    if (!upload)
+        return;
+    upload->cancel();
+    form->cancelButton->setEnabled(false);  // the exchange ends within a moment
+}
+
+void ZephCrashReporter::showUploadProgress(quint64 sent, quint64 total)
+{
+    if (sent < total) {
+        form->uploadProgress->setValue(int(sent * 1000 / total));
+        return;
+    }
+    // The body is out; only the server's answer is missing, and its timing is unknown.
+    form->uploadStatus->setText(tr("Waiting for the server..."));
+    form->uploadProgress->setRange(0, 0);
+}
+
+void ZephCrashReporter::uploadFinished(const UploadOutcome& outcome)
+{
+    upload->deleteLater();
+    upload = nullptr;
+    endUpload();
+    if (outcome.cancelled)
+        return;  // the user asked for it; nothing to tell
+
+    if (outcome.result == SendResult::Succeeded) {
+        form->saveCopyButton->hide();
+        QMessageBox::information(this, tr("Report upload"), fromWide(outcome.reply), QMessageBox::Ok,
+                                 QMessageBox::Ok);
         form->uploadButton->setEnabled(false);
     } else {
-        QMessageBox::warning(this, tr("Report upload"),
-                             tr("The server seems to be down. Please send the report to %1.")
-                                 .arg(QString::fromUtf8(Settings::supportEmailAddress)),
-                             QMessageBox::Ok, QMessageBox::Ok);
+        form->saveCopyButton->show();
+        // The warning says what to do; its details say what happened, when known.
+        QMessageBox box(QMessageBox::Warning, tr("Report upload"),
+                        tr("The server seems to be down. Please send the report to %1.")
+                            .arg(QString::fromUtf8(Settings::supportEmailAddress)),
+                        QMessageBox::Ok, this);
+        box.setDefaultButton(QMessageBox::Ok);
+        box.setDetailedText(FailureDetails::describe(outcome.failure, dumpFilePath()));
+        box.exec();
     }
+}
+
+void ZephCrashReporter::endUpload()
+{
+    progressDelay.stop();
+    form->uploadProgressRow->hide();
+    form->uploadButton->setEnabled(true);
+    if (uploadHadFocus)
+        form->uploadButton->setFocus();
 }
 
 void ZephCrashReporter::on_pushButtonClose_clicked()

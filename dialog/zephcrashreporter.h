@@ -2,12 +2,15 @@
 
 #include <QDialog>
 #include <QString>
+#include <QTimer>
 
 #include <memory>
 
 namespace Ui {
 class Dialog;
 }
+class UploadTask;
+struct UploadOutcome;
 
 // The crash-report dialog: names the product and the report file, takes the user's
 // e-mail address and description, and removes the dump file when it goes away.
@@ -20,16 +23,29 @@ public:
                       const QString& description, bool uploadAllowed);
     ~ZephCrashReporter() override;
 
+    // Closing during an upload cancels it first.
+    void reject() override;
+
+protected:
+    // Escape during an upload cancels the upload rather than closing the dialog.
+    void keyPressEvent(QKeyEvent* event) override;
+
 private slots:
     void on_pushButtonDelete_clicked();
     void on_pushButtonVisitSR_clicked();
     void on_uploadButton_clicked();
     void on_pushButtonClose_clicked();
+    void on_cancelButton_clicked();
+    void on_saveCopyButton_clicked();
 
 private:
     void growToFitIntroText();
+    void showProgressRow();
     QString dumpFilePath() const;
     bool removeDumpFile() const;
+    void showUploadProgress(quint64 sent, quint64 total);
+    void uploadFinished(const UploadOutcome& outcome);
+    void endUpload();
 
     std::unique_ptr<Ui::Dialog> form;
     const QString productName;
@@ -38,4 +54,9 @@ private:
     const QString uiLanguage;
     const QString dumpDirectory;
     const QString dumpId;
+
+    UploadTask* upload = nullptr;  // the running upload, a child of the dialog
+    QTimer progressDelay;          // quick uploads finish before any progress shows
+    bool uploadHadFocus = false;
+    bool grownForProgressRow = false;
 };

@@ -83,6 +83,8 @@ void CrashReporterProcessTest::commandLine()
     QCOMPARE(shown.value("emailEnabled").toBool(), uploadAllowed);
     QVERIFY(!shown.value("deleteVisible").toBool());
     QVERIFY(!shown.value("iconNull").toBool());
+    // Connecting the slots by name finds no button for the report page, and says nothing about it.
+    QCOMPARE(run.standardError, QByteArray());
 }
 
 void CrashReporterProcessTest::closingEndsWithZeroAndRemovesDump_data()

@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -15,6 +16,8 @@ class UploadProcessTest : public QObject {
 
 private slots:
     void uploadsToReportServerThenCloses();
+    void closingDuringUploadEndsIt_data();
+    void closingDuringUploadEndsIt();
 };
 
 void UploadProcessTest::uploadsToReportServerThenCloses()
@@ -61,6 +64,45 @@ void UploadProcessTest::uploadsToReportServerThenCloses()
 
     const QString today = QDateTime::currentDateTimeUtc().date().toString("yyyyMMdd");
     QCOMPARE(readFile(work.filePath("checkpoint")), ("GBP1\n" + today + "\n1\n").toLatin1());
+}
+
+void UploadProcessTest::closingDuringUploadEndsIt_data()
+{
+    QTest::addColumn<QStringList>("closeSteps");
+    QTest::newRow("Close button") << QStringList{"close-button"};
+    QTest::newRow("window close button") << QStringList{"close-window"};
+    QTest::newRow("Escape cancels, a second Escape closes") << QStringList{"escape", "wait-idle", "escape"};
+}
+
+void UploadProcessTest::closingDuringUploadEndsIt()
+{
+    QFETCH(QStringList, closeSteps);
+    QTemporaryDir work;
+    // Takes the whole request, then never answers.
+    ServerProcess server("python3",
+                         {HTTP_TEST_SERVER_SCRIPT, "--port", QString::number(TEST_SERVER_PORT), "--never-answer",
+                          "--max-seconds", "60"},
+                         "PORT ");
+    QVERIFY(server.isReady());
+    QVERIFY(QDir(work.path()).mkdir("dumps"));
+    const QString dump = work.filePath("dumps/e0c4-19.dmp");
+    {
+        QFile file(dump);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("MDMP dump bytes") == 15);
+    }
+
+    QElapsedTimer clock;
+    clock.start();
+    const RobotRun run = runCrashReporter(
+        {"Lumvik Studio", "3.2.1", "Linux 6.1 x86_64", "de", work.filePath("dumps"), "e0c4-19", "", "1"},
+        QStringList{"start-upload", "wait-progress"} + closeSteps, work.path());
+    QVERIFY2(run.finished, run.standardError.constData());
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(clock.elapsed() < 20000, "the silent server's 60 s must not hold the program");
+    QVERIFY(!run.report.value("timedOut").toBool());
+    QVERIFY2(!QFile::exists(dump), "the dump must be gone after the dialog closed");
+    QVERIFY(run.report.value("messageBoxes").toArray().isEmpty());
+    QVERIFY(!QFile::exists(work.filePath("checkpoint")));
 }
 
 QTEST_GUILESS_MAIN(UploadProcessTest)

@@ -89,6 +89,8 @@ void UploadTlsProcessTest::uploadsOnlyToTheTrustedServer()
         QCOMPARE(box.value("icon").toInt(), warningIcon);
         QVERIFY2(box.value("text").toString().startsWith("The server seems to be down."),
                  qPrintable(box.value("text").toString()));
+        const QString details = box.value("detailedText").toString();
+        QVERIFY2(details.startsWith("The server's certificate was not accepted: "), qPrintable(details));
         QVERIFY(uploadEnabled);
         QVERIFY(stored.isEmpty());
     }

@@ -1,10 +1,12 @@
 // The report dialog in-process: its form, its state after construction, its slots and
 // the removal of the dump file.
 
+#include "dialog/failuredetails.h"
 #include "dialog/zephcrashreporter.h"
 #include "messagebox_watcher.h"
 #include "settings.h"
 
+#include <QAccessible>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -72,7 +74,10 @@ private slots:
     void closingEndsEventLoopWithZero_data();
     void closingEndsEventLoopWithZero();
     void layoutKeepsButtonsAtEdgesAndIntroUnclipped();
+    void controlsNamedForScreenReadersAndTabbedInOrder();
     void deleteSlot();
+    void failureDetailsNameTheCause_data();
+    void failureDetailsNameTheCause();
     void reportPageKeepsValuesInsideTheirItems();
 };
 
@@ -134,7 +139,7 @@ void DialogTest::formTextsAndProperties()
     QCOMPARE(rows->spacing(), 6);
     QCOMPARE(rows->contentsMargins(), QMargins(11, 11, 11, 11));
     const QStringList expected{"program", "label", "", "horizontalLayout_2", "horizontalLayout_3",
-                               "label_3", "descriptionTextEdit", "horizontalLayout"};
+                               "label_3", "descriptionTextEdit", "uploadProgressRow", "horizontalLayout"};
     QStringList actual;
     for (int i = 0; i < rows->count(); ++i) {
         QLayoutItem* item = rows->itemAt(i);
@@ -163,6 +168,7 @@ void DialogTest::controlsFollowUploadFlag()
     QVERIFY(child(dialog.get(), "pushButtonClose")->isEnabled());
     QVERIFY(!child(dialog.get(), "pushButtonDelete")->isVisible());
     QVERIFY(child(dialog.get(), "pushButtonClose")->isVisible());
+    QVERIFY(!child(dialog.get(), "uploadProgressRow")->isVisible());
 }
 
 void DialogTest::reportFilePathAndRemoval_data()
@@ -280,6 +286,83 @@ void DialogTest::layoutKeepsButtonsAtEdgesAndIntroUnclipped()
     dialog->resize(dialog->width() + 200, dialog->height() + 100);
     QTRY_COMPARE(child(dialog.get(), "uploadButton")->geometry().left(), 11);
     QCOMPARE(child(dialog.get(), "pushButtonClose")->geometry().right(), dialog->width() - 12);
+}
+
+void DialogTest::controlsNamedForScreenReadersAndTabbedInOrder()
+{
+    auto dialog = makeDialog();
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
+    const auto accessibleName = [&](const char* name) {
+        QAccessibleInterface* control = QAccessible::queryAccessibleInterface(child(dialog.get(), name));
+        return control ? control->text(QAccessible::Name) : QString("<no interface>");
+    };
+    QCOMPARE(accessibleName("lineEdit"), QString("Report file:"));
+    QCOMPARE(accessibleName("lineEditEmail"), QString("Email:"));
+    QCOMPARE(accessibleName("descriptionTextEdit"),
+             QString("Please describe what you were doing in the software when this error occured:"));
+    QCOMPARE(accessibleName("uploadProgress"), QString("Upload progress"));
+    QCOMPARE(accessibleName("cancelButton"), QString("Cancel"));
+
+    // Tab walks the visible controls in the order they stand, out of the description too.
+    child(dialog.get(), "lineEditEmail")->setFocus();
+    QStringList visited{QApplication::focusWidget()->objectName()};
+    for (int press = 0; press < 4; ++press) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(visited,
+             QStringList({"lineEditEmail", "descriptionTextEdit", "uploadButton", "pushButtonClose", "lineEdit"}));
+    QVERIFY(child<QTextEdit>(dialog.get(), "descriptionTextEdit")->toPlainText().isEmpty());
+    QVERIFY(child<QPushButton>(dialog.get(), "uploadButton")->isDefault());
+}
+
+void DialogTest::failureDetailsNameTheCause_data()
+{
+    using Cause = TransferFailure::Cause;
+    QTest::addColumn<int>("cause");
+    QTest::addColumn<int>("number");  // status, or idle limit in seconds
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<QString>("errorText");
+    QTest::addColumn<QString>("details");
+
+    // The causes that the upload tests cannot bring about quickly, and the wording rules.
+    QTest::newRow("silent server") << int(Cause::NoAnswer) << 60 << "" << ""
+                                   << "No answer from the server for 60 s.";
+    QTest::newRow("status") << int(Cause::HttpStatus) << 413 << "" << "" << "The server answered with status 413.";
+    QTest::newRow("libcurl's full stop not doubled")
+        << int(Cause::CouldNotConnect) << 0 << "reports.example.com" << "Could not resolve host: reports.example.com."
+        << "Could not connect to reports.example.com: Could not resolve host: reports.example.com.";
+    QTest::newRow("no words from libcurl") << int(Cause::TlsRefused) << 0 << "h" << ""
+                                           << "The server's certificate was not accepted.";
+    QTest::newRow("a host with place markers is taken as it is")
+        << int(Cause::CouldNotConnect) << 0 << "%2%1" << "refused" << "Could not connect to %2%1: refused.";
+    QTest::newRow("report file changed") << int(Cause::FileChanged) << 0 << "" << ""
+                                         << "The report file /tmp/dumps/abc.dmp changed while it was being sent.";
+    QTest::newRow("sending broke off") << int(Cause::SendFailed) << 0 << "" << "Send failure: Broken pipe"
+                                       << "Sending the report failed: Send failure: Broken pipe.";
+    QTest::newRow("reply too large") << int(Cause::ReplyTooLarge) << 0 << "" << ""
+                                     << "The server's answer was too long to read.";
+    QTest::newRow("bad request") << int(Cause::InvalidRequest) << 0 << "" << ""
+                                 << "The upload address or a report field is not valid.";
+    QTest::newRow("cancelled: nothing to tell") << int(Cause::Cancelled) << 0 << "h" << "x" << "";
+    QTest::newRow("no failure") << int(Cause::None) << 0 << "" << "" << "";
+}
+
+void DialogTest::failureDetailsNameTheCause()
+{
+    QFETCH(int, cause);
+    QFETCH(int, number);
+    QFETCH(QString, host);
+    QFETCH(QString, errorText);
+    QFETCH(QString, details);
+    TransferFailure failure;
+    failure.cause = TransferFailure::Cause(cause);
+    failure.status = failure.cause == TransferFailure::Cause::HttpStatus ? number : 0;
+    failure.idleLimitSeconds = failure.cause == TransferFailure::Cause::NoAnswer ? number : 0;
+    failure.host = host.toStdU16String();
+    failure.errorText = errorText.toStdU16String();
+    QCOMPARE(FailureDetails::describe(failure, "/tmp/dumps/abc.dmp"), details);
 }
 
 void DialogTest::deleteSlot()

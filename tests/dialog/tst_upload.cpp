@@ -2,16 +2,22 @@
 // interface, and the user sees the server's reply or the failure warning.
 
 #include "dialog/zephcrashreporter.h"
+#include "filedialog_driver.h"
 #include "messagebox_watcher.h"
 #include "recorded_request.h"
 #include "server_process.h"
 #include "settings.h"
+#include "transport/httpclient.h"
 
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QtTest>
@@ -60,8 +66,13 @@ private slots:
     void fieldsArriveInKeyOrderWithExactValues();
     void checkpointCountsTheDaysUploads();
     void emptyDirectorySendsAndRemovesTheSameFile();
+    void staysResponsiveAndCancels_data();
+    void staysResponsiveAndCancels();
+    void saveCopyKeepsTheReportWithinReach_data();
+    void saveCopyKeepsTheReportWithinReach();
 
 private:
+    const transport::HttpClientLibrary httpClient;  // as in main, before any upload thread
     std::unique_ptr<ZephCrashReporter> makeDialog(const QString& product = "Lumvik Studio");
     QVector<SeenMessageBox> clickUpload(ZephCrashReporter& dialog);
     QString recorded(int k) const { return work->filePath(QString("requests/request-%1.bin").arg(k)); }
@@ -100,9 +111,9 @@ QVector<SeenMessageBox> UploadTest::clickUpload(ZephCrashReporter& dialog)
 {
     MessageBoxWatcher watcher;
     dialog.findChild<QPushButton*>("uploadButton")->click();
-    // The cursor is back to normal once the exchange is over.
-    if (QApplication::overrideCursor())
-        qWarning("override cursor left set");
+    // The exchange runs on a thread of its own; it is over once its box has been answered.
+    if (!QTest::qWaitFor([&] { return !watcher.seen.isEmpty() && !QApplication::activeModalWidget(); }, 30000))
+        qWarning("no message box within 30 s");
     return watcher.seen;
 }
 
@@ -128,6 +139,7 @@ void UploadTest::successShowsReplyAndDisablesUpload()
     QCOMPARE(boxes[0].text, reply);
     QCOMPARE(boxes[0].parentName, QString("Dialog"));
     QVERIFY(!dialog->findChild<QPushButton*>("uploadButton")->isEnabled());
+    QVERIFY(!dialog->findChild<QPushButton*>("saveCopyButton")->isVisible());
     QVERIFY(!QApplication::overrideCursor());
 
     const RecordedRequest request = readRecordedRequest(recorded(1));
@@ -143,16 +155,24 @@ void UploadTest::successShowsReplyAndDisablesUpload()
 void UploadTest::failureShowsWarningAndAllowsRetry_data()
 {
     QTest::addColumn<QStringList>("serverOptions");  // empty: no server at all
-    QTest::newRow("404") << QStringList{"--status", "404", "--body", "Not here"};
-    QTest::newRow("500") << QStringList{"--status", "500", "--body", "Broken"};
-    QTest::newRow("400 rejected") << QStringList{"--status", "400", "--body", "Bad report"};
-    QTest::newRow("200 that promises more than it sends") << QStringList{"--status", "200", "--length", "9999"};
-    QTest::newRow("no server") << QStringList{};
+    QTest::addColumn<QString>("details");            // ending in ": ", libcurl's words follow
+    QTest::newRow("404") << QStringList{"--status", "404", "--body", "Not here"}
+                         << "The server answered with status 404.";
+    QTest::newRow("500") << QStringList{"--status", "500", "--body", "Broken"}
+                         << "The server answered with status 500.";
+    QTest::newRow("400 rejected") << QStringList{"--status", "400", "--body", "Bad report"}
+                                  << "The server answered with status 400.";
+    QTest::newRow("413 too large") << QStringList{"--status", "413", "--body", "Too large"}
+                                   << "The server answered with status 413.";
+    QTest::newRow("200 that promises more than it sends")
+        << QStringList{"--status", "200", "--length", "9999"} << "The server's answer ended before it was complete.";
+    QTest::newRow("no server") << QStringList{} << "Could not connect to 127.0.0.1: ";
 }
 
 void UploadTest::failureShowsWarningAndAllowsRetry()
 {
     QFETCH(QStringList, serverOptions);
+    QFETCH(QString, details);
     std::unique_ptr<ServerProcess> server;
     if (!serverOptions.isEmpty()) {
         server = startTestServer(work->filePath("requests"), serverOptions);
@@ -166,7 +186,12 @@ void UploadTest::failureShowsWarningAndAllowsRetry()
         QCOMPARE(boxes[0].icon, QMessageBox::Warning);
         QCOMPARE(boxes[0].title, QString("Report upload"));
         QCOMPARE(boxes[0].text, failureText);
+        const QString shown = boxes[0].detailedText;
+        QVERIFY2(details.endsWith(": ") ? shown.startsWith(details) && shown.size() > details.size() + 1
+                                        : shown == details,
+                 qPrintable(shown));
         QVERIFY(dialog->findChild<QPushButton*>("uploadButton")->isEnabled());
+        QVERIFY(dialog->findChild<QPushButton*>("saveCopyButton")->isVisible());
         QVERIFY(!QApplication::overrideCursor());
         if (server)
             QVERIFY2(QFile::exists(recorded(attempt)), "every click sends the report again");
@@ -184,6 +209,7 @@ void UploadTest::missingDumpSendsNothing()
     const auto boxes = clickUpload(*dialog);
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes[0].text, failureText);
+    QCOMPARE(boxes[0].detailedText, "No report file at " + work->filePath("dumps") + "/8c1e-42.dmp.");
     QVERIFY(dialog->findChild<QPushButton*>("uploadButton")->isEnabled());
     QTest::qWait(200);
     QVERIFY(QDir(work->filePath("requests")).isEmpty());
@@ -277,6 +303,175 @@ void UploadTest::emptyDirectorySendsAndRemovesTheSameFile()
              request.parts[4].headers.constData());
     dialog.reset();
     QVERIFY(!QFile::exists(path));
+}
+
+void UploadTest::staysResponsiveAndCancels_data()
+{
+    QTest::addColumn<QStringList>("serverOptions");
+    QTest::addColumn<bool>("bodyStillGoingOut");
+    QTest::addColumn<bool>("byEscape");
+    // 16 MiB at 1 MiB/s: the body is still on its way when the test cancels.
+    QTest::newRow("slow body, Cancel button") << QStringList{"--read-rate", "1048576"} << true << false;
+    QTest::newRow("silent server, Escape") << QStringList{"--never-answer"} << false << true;
+}
+
+void UploadTest::staysResponsiveAndCancels()
+{
+    QFETCH(QStringList, serverOptions);
+    QFETCH(bool, bodyStillGoingOut);
+    QFETCH(bool, byEscape);
+    {
+        QFile dump(work->filePath("dumps/8c1e-42.dmp"));
+        QVERIFY(dump.open(QIODevice::WriteOnly) && dump.write(QByteArray(16 << 20, 'x')) == 16 << 20);
+    }
+    auto server = startTestServer(work->filePath("requests"), serverOptions);
+    QVERIFY(server->isReady());
+    auto dialog = makeDialog();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    auto* upload = dialog->findChild<QPushButton*>("uploadButton");
+    auto* cancel = dialog->findChild<QPushButton*>("cancelButton");
+    auto* progress = dialog->findChild<QProgressBar*>("uploadProgress");
+    auto watcher = std::make_unique<MessageBoxWatcher>();
+
+    // A 50 ms timer on the GUI thread keeps firing while the exchange runs.
+    QElapsedTimer sinceTick;
+    qint64 longestGap = 0;
+    QTimer ticker;
+    connect(&ticker, &QTimer::timeout, [&] {
+        longestGap = qMax(longestGap, sinceTick.restart());
+    });
+    upload->click();
+    sinceTick.start();
+    ticker.start(50);
+    QTest::qWait(1500);
+    ticker.stop();
+    QVERIFY2(longestGap < 200, qPrintable(QString("the GUI thread stalled for %1 ms").arg(longestGap)));
+
+    QVERIFY(!upload->isEnabled());
+    QVERIFY(cancel->isVisible());
+    QVERIFY(progress->isVisible());
+    auto* intro = dialog->findChild<QLabel*>("label");
+    QVERIFY2(intro->height() >= intro->heightForWidth(intro->width()), "the progress row clips no text");
+    if (bodyStillGoingOut) {
+        QVERIFY2(progress->maximum() > 0 && progress->value() < progress->maximum(), "determinate while sending");
+    } else {
+        QTRY_COMPARE(progress->maximum(), 0);  // busy while waiting for the answer
+        QCOMPARE(dialog->findChild<QLabel*>("uploadStatus")->text(), QString("Waiting for the server..."));
+    }
+
+    QElapsedTimer sinceCancel;
+    sinceCancel.start();
+    if (byEscape)
+        QTest::keyClick(dialog.get(), Qt::Key_Escape);
+    else
+        cancel->click();
+    // Promised within 0.5 s; the bound here is generous for a busy machine.
+    QTRY_VERIFY_WITH_TIMEOUT(upload->isEnabled(), 5000);
+    QVERIFY2(sinceCancel.elapsed() < 1500, qPrintable(QString("cancel took %1 ms").arg(sinceCancel.elapsed())));
+    QVERIFY(dialog->isVisible());
+    QVERIFY(!progress->isVisible());
+    QTest::qWait(100);
+    QVERIFY(watcher->seen.isEmpty());
+    QVERIFY(!QFile::exists("checkpoint"));
+    QVERIFY2(!dialog->findChild<QPushButton*>("saveCopyButton")->isVisible(), "a cancel is no failure");
+    watcher.reset();  // the retry below watches for its own box
+
+    // The user can retry at once.
+    server.reset();
+    server = startTestServer(work->filePath("requests"), {"--status", "200", "--body", "Received."});
+    QVERIFY(server->isReady());
+    const auto boxes = clickUpload(*dialog);
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].icon, QMessageBox::Information);
+    QCOMPARE(boxes[0].text, QString("Received."));
+    QVERIFY(!upload->isEnabled());
+    QCOMPARE(readFile("checkpoint"), ("GBP1\n" + todayUtc() + "\n1\n").toLatin1());
+}
+
+void UploadTest::saveCopyKeepsTheReportWithinReach_data()
+{
+    QTest::addColumn<QString>("target");  // under the home folder; empty: cancel the file dialog
+    QTest::addColumn<bool>("documentsFolder");
+    QTest::newRow("copy into the documents folder") << "Documents/kept.dmp" << true;
+    QTest::newRow("copy, home when there are no documents") << "kept.dmp" << false;
+    QTest::newRow("file dialog cancelled") << "" << true;
+    // Not even root can create a file there.
+    QTest::newRow("unwritable target") << QDir("/proc/self").canonicalPath() + "/kept.dmp" << true;
+}
+
+void UploadTest::saveCopyKeepsTheReportWithinReach()
+{
+#if defined(__SANITIZE_THREAD__)
+    // Qt's file dialog reads the folder on a thread of its own, through locks of Qt's that
+    // ThreadSanitizer cannot see; its reports would be about Qt alone. The copy involves
+    // no thread of ours, and the other two suites run this test.
+    QSKIP("Qt's file dialog is not built with ThreadSanitizer");
+#endif
+    QFETCH(QString, target);
+    QFETCH(bool, documentsFolder);
+    const QString home = work->filePath("home");
+    QVERIFY(QDir().mkpath(home + "/.config"));
+    if (documentsFolder)
+        QVERIFY(QDir().mkpath(home + "/Documents"));
+    const QByteArray previousHome = qgetenv("HOME");
+    const QByteArray previousConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", home.toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home + "/.config").toUtf8());
+    const auto restoreEnvironment = qScopeGuard([&] {
+        qputenv("HOME", previousHome);
+        qputenv("XDG_CONFIG_HOME", previousConfig);
+    });
+    // More than one piece of the copy, and bytes of every value.
+    QByteArray dump(3 * 1024 * 1024 + 5, Qt::Uninitialized);
+    for (int i = 0; i < dump.size(); ++i)
+        dump[i] = char((unsigned(i) * 7919u) >> 3);
+    const QString dumpPath = work->filePath("dumps/8c1e-42.dmp");
+    {
+        QFile file(dumpPath);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(dump) == dump.size());
+    }
+
+    auto server = startTestServer(work->filePath("requests"), {"--status", "500"});
+    QVERIFY(server->isReady());
+    auto dialog = makeDialog();
+    auto* saveCopy = dialog->findChild<QPushButton*>("saveCopyButton");
+    QVERIFY(!saveCopy->isVisible());
+    QCOMPARE(clickUpload(*dialog).size(), 1);
+    QVERIFY(saveCopy->isVisible());
+
+    const QString targetPath = QDir(home).absoluteFilePath(target);
+    MessageBoxWatcher boxes;
+    FileDialogDriver fileDialog(target.isEmpty() ? QString() : targetPath);
+    saveCopy->click();
+    QVERIFY(fileDialog.answered);
+    QCOMPARE(fileDialog.proposedFile, (documentsFolder ? home + "/Documents" : home) + "/8c1e-42.dmp");
+
+    QStringList homeFiles = QDir(home).entryList(QDir::Files | QDir::NoDotAndDotDot);
+    homeFiles += QDir(home + "/Documents").entryList(QDir::Files | QDir::NoDotAndDotDot);
+    if (target.isEmpty() || target.startsWith("/proc/")) {
+        QVERIFY2(homeFiles.isEmpty(), qPrintable(homeFiles.join(", ")));
+        QCOMPARE(boxes.seen.size(), target.isEmpty() ? 0 : 1);
+        if (!boxes.seen.isEmpty()) {
+            QCOMPARE(boxes.seen[0].icon, QMessageBox::Critical);
+            QCOMPARE(boxes.seen[0].text, "The report could not be saved as " + targetPath + ".");
+        }
+    } else {
+        QVERIFY(boxes.seen.isEmpty());
+        QVERIFY2(homeFiles == QStringList{"kept.dmp"}, qPrintable(homeFiles.join(", ")));
+        QVERIFY(readFile(targetPath) == dump);
+    }
+    QVERIFY(readFile(dumpPath) == dump);
+
+    // A later success hides the button; the dump still goes at close, the copy stays.
+    server.reset();
+    server = startTestServer(work->filePath("requests"), {"--status", "200"});
+    QVERIFY(server->isReady());
+    QCOMPARE(clickUpload(*dialog).size(), 1);
+    QVERIFY(!saveCopy->isVisible());
+    dialog.reset();
+    QVERIFY(!QFile::exists(dumpPath));
+    if (!target.isEmpty() && !target.startsWith("/proc/"))
+        QVERIFY(readFile(targetPath) == dump);
 }
 
 QTEST_MAIN(UploadTest)

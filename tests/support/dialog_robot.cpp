@@ -4,9 +4,15 @@
 //
 //   ROBOT_REPORT   file that receives the JSON report (rewritten after every step)
 //   ROBOT_STEPS    steps separated by line feeds:
-//                    email <text> | description <text> (\n: a line feed) | upload |
-//                    close-button | escape | close-window |
-//                    wait-for <path> (until that file exists, at most 30 s)
+//                    email <text> | description <text> (\n: a line feed) |
+//                    upload (click "Upload" and wait until a message box was answered) |
+//                    start-upload (click "Upload" only) |
+//                    wait-progress (wait until the upload's progress shows) |
+//                    wait-idle (wait until "Upload" is enabled again) |
+//                    wait-for <path> (until that file exists) |
+//                    cancel | close-button | escape | close-window
+//                  A step that waits gives up after 30 s; upload, wait-progress and
+//                  wait-idle then record "timedOut".
 
 #include "messagebox_watcher.h"
 
@@ -21,8 +27,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTextEdit>
+#include <QThread>
 #include <QWidget>
 #include <QWindow>
+
+#include <functional>
 
 namespace {
 
@@ -83,8 +92,21 @@ private:
         } else if (verb == QLatin1String("description")) {
             child<QTextEdit>(dialog, "descriptionTextEdit")->setPlainText(argument);
         } else if (verb == QLatin1String("upload")) {
+            const int boxesBefore = watcher.seen.size();
             child<QPushButton>(dialog, "uploadButton")->click();
-            report[QStringLiteral("afterUpload")] = state();
+            waitFor([this, boxesBefore] { return watcher.seen.size() > boxesBefore && !QApplication::activeModalWidget(); },
+                    [this] { report[QStringLiteral("afterUpload")] = state(); });
+            return;
+        } else if (verb == QLatin1String("start-upload")) {
+            child<QPushButton>(dialog, "uploadButton")->click();
+        } else if (verb == QLatin1String("wait-progress")) {
+            waitFor([this] { return child<QWidget>(dialog, "cancelButton")->isVisible(); }, [] {});
+            return;
+        } else if (verb == QLatin1String("wait-idle")) {
+            waitFor([this] { return child<QWidget>(dialog, "uploadButton")->isEnabled(); }, [] {});
+            return;
+        } else if (verb == QLatin1String("cancel")) {
+            child<QPushButton>(dialog, "cancelButton")->click();
         } else if (verb == QLatin1String("close-button")) {
             writeReport();
             child<QPushButton>(dialog, "pushButtonClose")->click();
@@ -101,6 +123,30 @@ private:
         recordBoxes();
         writeReport();
         QTimer::singleShot(0, this, &Robot::next);
+    }
+
+    // Polls until `done` holds, then runs `then` and goes on with the next step.
+    void waitFor(std::function<bool()> done, std::function<void()> then)
+    {
+        auto* poll = new QTimer(this);
+        QElapsedTimer clock;
+        clock.start();
+        connect(poll, &QTimer::timeout, this, [this, poll, clock, done, then] {
+            const bool timedOut = clock.elapsed() > 30000;
+            // Inside a message box's own loop the code that opened it has not resumed yet.
+            const bool boxLoopRunning = QThread::currentThread()->loopLevel() > 1;
+            if ((boxLoopRunning || !done()) && !timedOut)
+                return;
+            poll->deleteLater();
+            poll->stop();
+            if (timedOut)
+                report[QStringLiteral("timedOut")] = true;
+            then();
+            recordBoxes();
+            writeReport();
+            QTimer::singleShot(0, this, &Robot::next);
+        });
+        poll->start(10);
     }
 
     QJsonObject state() const
@@ -127,6 +173,7 @@ private:
         for (const SeenMessageBox& box : watcher.seen)
             boxes.append(QJsonObject{{QStringLiteral("title"), box.title},
                                      {QStringLiteral("text"), box.text},
+                                     {QStringLiteral("detailedText"), box.detailedText},
                                      {QStringLiteral("icon"), int(box.icon)}});
         report[QStringLiteral("messageBoxes")] = boxes;
     }

@@ -21,6 +21,8 @@ Usage:
                     went out: "complete N" or "closed N" when the client went away
   --never-answer    read and record the request, then keep the connection open
                     without answering until the server exits
+  --read-rate R     read the request body at about R bytes per second, through a
+                    small receive buffer, like a server behind a slow uplink
   --answer-after N  read only the head and N bytes of the body, answer at once and
                     close the connection with the rest of the body unread
   --answer-at-once  answer as soon as the connection is accepted, before reading
@@ -81,7 +83,7 @@ def read_head(conn):
     return bytes(data[:head_end]), bytes(data[head_end:]), length
 
 
-def read_request(conn):
+def read_request(conn, rate=None):
     """Returns the raw request bytes: head up to the blank line plus the body."""
     head, start, length = read_head(conn)
     total = len(head) + length
@@ -92,11 +94,14 @@ def read_request(conn):
         buf[:len(data)] = data
         view = memoryview(buf)
         filled = len(data)
+        piece = 1 << 20 if rate is None else 8192
         while filled < total:
-            n = conn.recv_into(view[filled:], min(total - filled, 1 << 20))
+            n = conn.recv_into(view[filled:], min(total - filled, piece))
             if n == 0:
                 return bytes(buf[:filled])
             filled += n
+            if rate is not None:
+                time.sleep(n / rate)
         return buf
     return data[:total]
 
@@ -221,7 +226,7 @@ def serve(conn, number, args, entity, held):
             count_request(conn, number, args)
             request = None
         else:
-            request = read_request(conn)
+            request = read_request(conn, args.read_rate)
         if args.record_dir and request is not None:
             path = os.path.join(args.record_dir, "request-%d.bin" % number)
             with open(path + ".part", "wb") as f:
@@ -265,6 +270,7 @@ def main():
     parser.add_argument("--record-dir")
     parser.add_argument("--max-seconds", type=float, default=30)
     parser.add_argument("--port", type=int, default=0)
+    parser.add_argument("--read-rate", type=float)
     args = parser.parse_args()
     entity = bytes.fromhex(args.body_hex) if args.body_hex is not None else args.body.encode("utf-8")
 
@@ -275,6 +281,8 @@ def main():
     listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
     # A fixed port may still hold connections of the previous test in TIME_WAIT.
     listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+    if args.read_rate is not None:
+        listener.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 65536)  # inherited by each connection
     listener.bind(("127.0.0.1", args.port))
     listener.listen(16)
     sys.stdout.write("PORT %d\n" % listener.getsockname()[1])

@@ -17,6 +17,7 @@ struct SeenMessageBox {
     QString text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QString parentName;
+    QString detailedText;
 };
 
 class MessageBoxWatcher : public QObject {
@@ -36,7 +37,7 @@ private:
         if (!box || box == lastClosed || !box->isVisible())
             return;
         seen.push_back({box->windowTitle(), box->text(), box->icon(),
-                        box->parentWidget() ? box->parentWidget()->objectName() : QString()});
+                        box->parentWidget() ? box->parentWidget()->objectName() : QString(), box->detailedText()});
         lastClosed = box;
         if (QAbstractButton* ok = box->button(QMessageBox::Ok))
             ok->click();

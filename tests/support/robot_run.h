@@ -48,6 +48,8 @@ inline RobotRun runCrashReporter(const QStringList& arguments, const QStringList
     environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(DIALOG_ROBOT_LIBRARY));
     environment.insert(QStringLiteral("ROBOT_REPORT"), reportPath);
     environment.insert(QStringLiteral("ROBOT_STEPS"), steps.join(QLatin1Char('\n')));
+    // As a desktop session sets it; without it Qt complains on standard error.
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), scratch.path());
     // A sanitized robot is preloaded ahead of the sanitizer runtime; that is fine here.
     QString asan = environment.value(QStringLiteral("ASAN_OPTIONS"));
     environment.insert(QStringLiteral("ASAN_OPTIONS"),

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "transport/transferfailure.h"
+
+#include <QCoreApplication>
+#include <QString>
+
+// Words what the transport found out about a failed upload, for the detailed text of
+// the failure warning. Its texts belong with the dialog's own for translation.
+class FailureDetails {
+    Q_DECLARE_TR_FUNCTIONS(ZephCrashReporter)
+
+public:
+    FailureDetails() = delete;
+
+    // Empty when there is nothing to tell: no failure, or a cancel.
+    static QString describe(const TransferFailure& failure, const QString& dumpFilePath);
+};
