@@ -191,6 +191,8 @@ void ZephCrashReporter::showProgressRow()
         grownForProgressRow = true;
     }
     form->uploadProgressRow->show();
+    if (uploadHadFocus)
+        form->cancelButton->setFocus();
 }
 
 QString ZephCrashReporter::dumpFilePath() const
@@ -250,6 +252,9 @@ void ZephCrashReporter::on_uploadButton_clicked()
     connect(upload, &UploadTask::finished, this, &ZephCrashReporter::uploadFinished);
 
     uploadHadFocus = form->uploadButton->hasFocus();
+    // Disabled with the focus, "Upload" would pass it on to "Close", and Return with it.
+    if (uploadHadFocus)
+        form->uploadButton->clearFocus();
     form->uploadButton->setEnabled(false);
     form->uploadStatus->setText(tr("Sending the report..."));
     form->uploadProgress->setRange(0, 1000);

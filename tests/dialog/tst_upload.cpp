@@ -340,6 +340,9 @@ void UploadTest::staysResponsiveAndCancels()
     connect(&ticker, &QTimer::timeout, [&] {
         longestGap = qMax(longestGap, sinceTick.restart());
     });
+    dialog->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
+    upload->setFocus();
     upload->click();
     sinceTick.start();
     ticker.start(50);
@@ -350,6 +353,7 @@ void UploadTest::staysResponsiveAndCancels()
     QVERIFY(!upload->isEnabled());
     QVERIFY(cancel->isVisible());
     QVERIFY(progress->isVisible());
+    QVERIFY2(QApplication::focusWidget() == cancel, "the focus, and Return, go to Cancel rather than Close");
     auto* intro = dialog->findChild<QLabel*>("label");
     QVERIFY2(intro->height() >= intro->heightForWidth(intro->width()), "the progress row clips no text");
     if (bodyStillGoingOut) {
@@ -370,6 +374,7 @@ void UploadTest::staysResponsiveAndCancels()
     QVERIFY2(sinceCancel.elapsed() < 1500, qPrintable(QString("cancel took %1 ms").arg(sinceCancel.elapsed())));
     QVERIFY(dialog->isVisible());
     QVERIFY(!progress->isVisible());
+    QVERIFY2(QApplication::focusWidget() == upload, "the focus is back on Upload for a retry");
     QTest::qWait(100);
     QVERIFY(watcher->seen.isEmpty());
     QVERIFY(!QFile::exists("checkpoint"));
