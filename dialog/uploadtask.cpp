@@ -12,24 +12,18 @@ void UploadWorker::run()
     // this thread, and only one upload runs at a time.
     ReportSender sender(u"checkpoint");
     sender.setTrustedAuthorities(request.trustedAuthorities);
-    UploadOutcome outcome;
-    outcome.result =
-        sender.send(request.url, request.fields, request.dumpFilePath, outcome.reply, this, &outcome.failure);
-    outcome.cancelled = outcome.result != SendResult::Succeeded
-                        && (outcome.failure.cause == TransferFailure::Cause::Cancelled
-                            || cancelFlag.load(std::memory_order_relaxed));
-    emit finished(outcome);
+    result.result =
+        sender.send(request.url, request.fields, request.dumpFilePath, result.reply, this, &result.failure);
+    result.cancelled = result.result != SendResult::Succeeded
+                       && (result.failure.cause == TransferFailure::Cause::Cancelled
+                           || cancelFlag.load(std::memory_order_relaxed));
+    done.store(true, std::memory_order_release);
 }
 
-void UploadWorker::bodyProgress(std::uint64_t sent, std::uint64_t total)
+void UploadWorker::bodyProgress(std::uint64_t sentNow, std::uint64_t totalNow)
 {
-    // The transport calls this far more often than anyone can see; pass on each
-    // tenth of a percent once, so the GUI thread's queue stays short.
-    const int permille = total == 0 ? 1000 : int(sent * 1000 / total);
-    if (permille == lastPermille)
-        return;
-    lastPermille = permille;
-    emit bodyProgressed(sent, total);
+    total.store(totalNow, std::memory_order_relaxed);
+    sent.store(sentNow, std::memory_order_relaxed);
 }
 
 bool UploadWorker::cancelRequested()
@@ -38,36 +32,32 @@ bool UploadWorker::cancelRequested()
 }
 
 UploadTask::UploadTask(UploadRequest request, QObject* parent)
-    : QObject(parent), thread(new QThread), worker(new UploadWorker(std::move(request)))
+    : QObject(parent),
+      worker(new UploadWorker(std::move(request))),
+      thread(QThread::create([w = worker] { w->run(); }))
 {
-    qRegisterMetaType<UploadOutcome>();
-    worker->moveToThread(thread);
-    connect(thread, &QThread::started, worker, &UploadWorker::run);
-    // The thread's own loop ends as soon as the exchange has.
-    connect(worker, &UploadWorker::finished, thread, &QThread::quit, Qt::DirectConnection);
-    // Queued: both land on the GUI thread, and are dropped with this object.
-    connect(worker, &UploadWorker::bodyProgressed, this, &UploadTask::bodyProgressed);
-    connect(worker, &UploadWorker::finished, this, &UploadTask::workerFinished);
+    pollTimer.setInterval(pollInterval);
+    connect(&pollTimer, &QTimer::timeout, this, &UploadTask::poll);
 }
 
 UploadTask::~UploadTask()
 {
     worker->cancel();
-    if (thread->wait(unsigned(cancelWait.count()))) {
-        delete worker;
+    if (!thread->isRunning() || thread->wait(unsigned(cancelWait.count()))) {
         delete thread;
+        delete worker;
         return;
     }
     // The transport broke its promise to end a cancelled exchange quickly. Rather than
     // hang the window, let the thread run on, reporting to nobody: the worker goes
     // when the thread ends, the thread object is left to process exit.
-    disconnect(worker, nullptr, this, nullptr);
-    connect(thread, &QThread::finished, worker, &QObject::deleteLater);
+    connect(thread, &QThread::finished, [w = worker] { delete w; });
 }
 
 void UploadTask::start()
 {
     thread->start();
+    pollTimer.start();
 }
 
 void UploadTask::cancel()
@@ -75,8 +65,19 @@ void UploadTask::cancel()
     worker->cancel();
 }
 
-void UploadTask::workerFinished(const UploadOutcome& outcome)
+void UploadTask::poll()
 {
+    const std::uint64_t total = worker->bytesTotal();
+    const std::uint64_t sent = worker->bytesSent();
+    // Each tenth of a percent once: the bar shows no finer steps.
+    const int permille = total == 0 ? -1 : int(sent * 1000 / total);
+    if (permille >= 0 && permille != reportedPermille) {
+        reportedPermille = permille;
+        emit bodyProgressed(sent, total);
+    }
+    if (!worker->isDone())
+        return;
+    pollTimer.stop();
     thread->wait();  // only the thread's last steps remain
-    emit finished(outcome);
+    emit finished(worker->outcome());
 }

@@ -5,12 +5,12 @@
 #include "transport/transferfailure.h"
 #include "transport/transferobserver.h"
 
-#include <QMetaType>
 #include <QObject>
-#include <QString>
+#include <QTimer>
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <string>
 
 class QThread;
@@ -30,34 +30,38 @@ struct UploadOutcome {
     TransferFailure failure; // why it failed, as far as the transport knows
     bool cancelled = false;  // ended by cancel(); never set on a success
 };
-Q_DECLARE_METATYPE(UploadOutcome)
 
-// Runs the exchange on the upload thread. It talks to the GUI thread only
-// through its signals, which arrive there queued; cancel() may come from any thread.
-class UploadWorker : public QObject, private TransferObserver {
-    Q_OBJECT
-
+// Runs the exchange on the upload thread. Everything it shares with other threads
+// goes through atomics: Qt's own cross-thread hand-over is invisible to the thread
+// sanitizer, and a progress value needs no event per change anyway.
+class UploadWorker : private TransferObserver {
 public:
     explicit UploadWorker(UploadRequest request);
 
-    void run();
+    void run();  // on the upload thread, once
     void cancel() { cancelFlag.store(true, std::memory_order_relaxed); }
 
-signals:
-    void bodyProgressed(quint64 sent, quint64 total);
-    void finished(const UploadOutcome& outcome);
+    std::uint64_t bytesSent() const { return sent.load(std::memory_order_relaxed); }
+    std::uint64_t bytesTotal() const { return total.load(std::memory_order_relaxed); }
+    bool isDone() const { return done.load(std::memory_order_acquire); }
+    // Only once isDone() has been seen true.
+    const UploadOutcome& outcome() const { return result; }
 
 private:
-    void bodyProgress(std::uint64_t sent, std::uint64_t total) override;
+    void bodyProgress(std::uint64_t sentNow, std::uint64_t totalNow) override;
     bool cancelRequested() override;
 
     const UploadRequest request;
     std::atomic<bool> cancelFlag{false};
-    int lastPermille = -1;  // upload thread only
+    std::atomic<std::uint64_t> sent{0};
+    std::atomic<std::uint64_t> total{0};
+    std::atomic<bool> done{false};
+    UploadOutcome result;  // written by the upload thread before `done`
 };
 
-// One upload on a thread of its own. Lives on the GUI thread and reports there; when
-// destroyed before the end it cancels the exchange and waits for the thread.
+// One upload on a thread of its own. Lives on the GUI thread and reports there, from a
+// timer that looks at the worker; when destroyed before the end it cancels the exchange
+// and waits for the thread.
 class UploadTask : public QObject {
     Q_OBJECT
 
@@ -65,6 +69,9 @@ public:
     // Longest wait for the thread once the exchange has been cancelled; the transport
     // ends a cancelled exchange within 100 ms.
     static constexpr std::chrono::milliseconds cancelWait{1000};
+    // How often the GUI thread looks at the worker: often enough for a smooth bar
+    // and a prompt end, rare enough to cost nothing.
+    static constexpr std::chrono::milliseconds pollInterval{40};
 
     explicit UploadTask(UploadRequest request, QObject* parent = nullptr);
     ~UploadTask() override;
@@ -79,8 +86,10 @@ signals:
     void finished(const UploadOutcome& outcome);
 
 private:
-    void workerFinished(const UploadOutcome& outcome);
+    void poll();
 
-    QThread* thread;
     UploadWorker* worker;
+    QThread* thread;
+    QTimer pollTimer;
+    int reportedPermille = -1;
 };
