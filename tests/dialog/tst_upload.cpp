@@ -445,25 +445,28 @@ void UploadTest::saveCopyKeepsTheReportWithinReach()
     QVERIFY(saveCopy->isVisible());
 
     const QString targetPath = QDir(home).absoluteFilePath(target);
-    MessageBoxWatcher boxes;
-    FileDialogDriver fileDialog(target.isEmpty() ? QString() : targetPath);
-    saveCopy->click();
-    QVERIFY(fileDialog.answered);
-    QCOMPARE(fileDialog.proposedFile, (documentsFolder ? home + "/Documents" : home) + "/8c1e-42.dmp");
+    {
+        // Scoped: alive during the upload below, this watcher would race clickUpload's own.
+        MessageBoxWatcher boxes;
+        FileDialogDriver fileDialog(target.isEmpty() ? QString() : targetPath);
+        saveCopy->click();
+        QVERIFY(fileDialog.answered);
+        QCOMPARE(fileDialog.proposedFile, (documentsFolder ? home + "/Documents" : home) + "/8c1e-42.dmp");
 
-    QStringList homeFiles = QDir(home).entryList(QDir::Files | QDir::NoDotAndDotDot);
-    homeFiles += QDir(home + "/Documents").entryList(QDir::Files | QDir::NoDotAndDotDot);
-    if (target.isEmpty() || target.startsWith("/proc/")) {
-        QVERIFY2(homeFiles.isEmpty(), qPrintable(homeFiles.join(", ")));
-        QCOMPARE(boxes.seen.size(), target.isEmpty() ? 0 : 1);
-        if (!boxes.seen.isEmpty()) {
-            QCOMPARE(boxes.seen[0].icon, QMessageBox::Critical);
-            QCOMPARE(boxes.seen[0].text, "The report could not be saved as " + targetPath + ".");
+        QStringList homeFiles = QDir(home).entryList(QDir::Files | QDir::NoDotAndDotDot);
+        homeFiles += QDir(home + "/Documents").entryList(QDir::Files | QDir::NoDotAndDotDot);
+        if (target.isEmpty() || target.startsWith("/proc/")) {
+            QVERIFY2(homeFiles.isEmpty(), qPrintable(homeFiles.join(", ")));
+            QCOMPARE(boxes.seen.size(), target.isEmpty() ? 0 : 1);
+            if (!boxes.seen.isEmpty()) {
+                QCOMPARE(boxes.seen[0].icon, QMessageBox::Critical);
+                QCOMPARE(boxes.seen[0].text, "The report could not be saved as " + targetPath + ".");
+            }
+        } else {
+            QVERIFY(boxes.seen.isEmpty());
+            QVERIFY2(homeFiles == QStringList{"kept.dmp"}, qPrintable(homeFiles.join(", ")));
+            QVERIFY(readFile(targetPath) == dump);
         }
-    } else {
-        QVERIFY(boxes.seen.isEmpty());
-        QVERIFY2(homeFiles == QStringList{"kept.dmp"}, qPrintable(homeFiles.join(", ")));
-        QVERIFY(readFile(targetPath) == dump);
     }
     QVERIFY(readFile(dumpPath) == dump);
 
