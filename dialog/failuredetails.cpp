@@ -1,13 +1,10 @@
 #include "dialog/failuredetails.h"
 
+#include "dialog/widetext.h"
+
 #include <QDir>
 
 namespace {
-
-QString fromWide(const std::u16string& text)
-{
-    return QString::fromUtf16(text.data(), int(text.size()));
-}
 
 // libcurl's own words end a line; it sometimes ends them with a full stop already.
 QString curlReason(const std::u16string& errorText)

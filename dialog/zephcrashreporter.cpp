@@ -2,6 +2,7 @@
 
 #include "dialog/failuredetails.h"
 #include "dialog/uploadtask.h"
+#include "dialog/widetext.h"
 #include "settings.h"
 #include "transport/reportsender.h"
 #include "ui_dialogform.h"
@@ -23,22 +24,6 @@
 #include <string>
 
 namespace {
-
-// Text crosses to the transport as UTF-16 code units, cut at the first U+0000.
-std::u16string toWide(const QString& text)
-{
-    const int end = text.indexOf(QChar(0));
-    return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()), end < 0 ? text.size() : end);
-}
-
-// And back the same way; unlike QString::fromUtf16 this gives a leading byte-order
-// mark no meaning.
-QString fromWide(const std::u16string& text)
-{
-    const std::size_t end = text.find(u'\0');
-    return QString(reinterpret_cast<const QChar*>(text.data()),
-                   int(end == std::u16string::npos ? text.size() : end));
-}
 
 // Drops the one warning that connecting the slots by name gives for the report-page
 // slot, which no button carries on purpose, and passes every other message on. Qt's
