@@ -4,19 +4,31 @@
 
 #include <utility>
 
-UploadWorker::UploadWorker(UploadRequest request) : request(std::move(request)) {}
+namespace {
 
-void UploadWorker::run()
+// The one call into the transport. A new sender per upload reads the checkpoint file
+// afresh; it writes it on the upload thread, and only one upload runs at a time.
+UploadOutcome sendReport(const UploadRequest& request, TransferObserver& observer)
 {
-    // A new sender per upload reads the checkpoint file afresh; it writes it here, on
-    // this thread, and only one upload runs at a time.
+    UploadOutcome outcome;
     ReportSender sender(u"checkpoint");
     sender.setTrustedAuthorities(request.trustedAuthorities);
-    result.result =
-        sender.send(request.url, request.fields, request.dumpFilePath, result.reply, this, &result.failure);
-    result.cancelled = result.result != SendResult::Succeeded
-                       && (result.failure.cause == TransferFailure::Cause::Cancelled
-                           || cancelFlag.load(std::memory_order_relaxed));
+    outcome.result =
+        sender.send(request.url, request.fields, request.dumpFilePath, outcome.reply, &observer, &outcome.failure);
+    return outcome;
+}
+
+}  // namespace
+
+UploadWorker::UploadWorker(UploadRequest request) : request(std::move(request)) {}
+
+void UploadWorker::run(const std::function<void()>& ended)
+{
+    result = sendReport(request, *this);
+    // The wake-up goes out before `done`: whatever Qt allocates for it then comes
+    // before `done` in the thread sanitizer's eyes too, and the GUI thread reads
+    // `done` before Qt frees it.
+    ended();
     done.store(true, std::memory_order_release);
 }
 
@@ -31,33 +43,26 @@ bool UploadWorker::cancelRequested()
     return cancelFlag.load(std::memory_order_relaxed);
 }
 
-UploadTask::UploadTask(UploadRequest request, QObject* parent)
-    : QObject(parent),
-      worker(new UploadWorker(std::move(request))),
-      thread(QThread::create([w = worker] { w->run(); }))
+UploadTask::UploadTask(UploadRequest request)
+    : worker(std::make_unique<UploadWorker>(std::move(request))),
+      thread(QThread::create([this] {
+          worker->run([this] { QMetaObject::invokeMethod(this, &UploadTask::finish, Qt::QueuedConnection); });
+      }))
 {
-    pollTimer.setInterval(pollInterval);
-    connect(&pollTimer, &QTimer::timeout, this, &UploadTask::poll);
+    progressTimer.setInterval(progressInterval);
+    connect(&progressTimer, &QTimer::timeout, this, &UploadTask::showProgress);
 }
 
 UploadTask::~UploadTask()
 {
     worker->cancel();
-    if (!thread->isRunning() || thread->wait(unsigned(cancelWait.count()))) {
-        delete thread;
-        delete worker;
-        return;
-    }
-    // The transport broke its promise to end a cancelled exchange quickly. Rather than
-    // hang the window, let the thread run on, reporting to nobody: the worker goes
-    // when the thread ends, the thread object is left to process exit.
-    connect(thread, &QThread::finished, [w = worker] { delete w; });
+    join();
 }
 
 void UploadTask::start()
 {
     thread->start();
-    pollTimer.start();
+    progressTimer.start();
 }
 
 void UploadTask::cancel()
@@ -65,7 +70,15 @@ void UploadTask::cancel()
     worker->cancel();
 }
 
-void UploadTask::poll()
+void UploadTask::join()
+{
+    thread->wait();
+    // Qt's wait is invisible to the thread sanitizer; reading `done` is what shows it
+    // that the thread's writes came first.
+    worker->isDone();
+}
+
+void UploadTask::showProgress()
 {
     const std::uint64_t total = worker->bytesTotal();
     const std::uint64_t sent = worker->bytesSent();
@@ -75,9 +88,12 @@ void UploadTask::poll()
         reportedPermille = permille;
         emit bodyProgressed(sent, total);
     }
-    if (!worker->isDone())
-        return;
-    pollTimer.stop();
-    thread->wait();  // only the thread's last steps remain
+}
+
+void UploadTask::finish()
+{
+    progressTimer.stop();
+    join();  // only the thread's last steps remain
+    ended = true;
     emit finished(worker->outcome());
 }

@@ -11,6 +11,8 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 
 class QThread;
@@ -23,12 +25,15 @@ struct UploadRequest {
     std::u16string dumpFilePath;
 };
 
-// How one upload ended.
+// How one upload ended, as the transport tells it.
 struct UploadOutcome {
     SendResult result = SendResult::Failed;
     std::u16string reply;    // the server's text when the result is Succeeded
     TransferFailure failure; // why it failed, as far as the transport knows
-    bool cancelled = false;  // ended by cancel(); never set on a success
+
+    // Ended by cancel(): the transport's word is the only one, so a success that
+    // beat the cancel stays a success.
+    bool cancelled() const { return failure.cause == TransferFailure::Cause::Cancelled; }
 };
 
 // Runs the exchange on the upload thread. Everything it shares with other threads
@@ -38,7 +43,9 @@ class UploadWorker : private TransferObserver {
 public:
     explicit UploadWorker(UploadRequest request);
 
-    void run();  // on the upload thread, once
+    // On the upload thread, once: the exchange, then `ended` (which may only post a
+    // wake-up to the GUI thread), then isDone() turns true.
+    void run(const std::function<void()>& ended);
     void cancel() { cancelFlag.store(true, std::memory_order_relaxed); }
 
     std::uint64_t bytesSent() const { return sent.load(std::memory_order_relaxed); }
@@ -59,37 +66,41 @@ private:
     UploadOutcome result;  // written by the upload thread before `done`
 };
 
-// One upload on a thread of its own. Lives on the GUI thread and reports there, from a
-// timer that looks at the worker; when destroyed before the end it cancels the exchange
-// and waits for the thread.
+// One upload on a thread of its own, owned by one owner on the GUI thread. The
+// outcome reaches the GUI thread as soon as the exchange ends, through a wake-up the
+// upload thread posts; the progress, from a timer that looks at the worker. Destroying
+// the task cancels the exchange and waits for the thread, however long it takes to
+// stop, so that no thread outlives its owner.
 class UploadTask : public QObject {
     Q_OBJECT
 
 public:
-    // Longest wait for the thread once the exchange has been cancelled; the transport
-    // ends a cancelled exchange within 100 ms.
-    static constexpr std::chrono::milliseconds cancelWait{1000};
-    // How often the GUI thread looks at the worker: often enough for a smooth bar
-    // and a prompt end, rare enough to cost nothing.
-    static constexpr std::chrono::milliseconds pollInterval{40};
-
-    explicit UploadTask(UploadRequest request, QObject* parent = nullptr);
+    explicit UploadTask(UploadRequest request);
     ~UploadTask() override;
     UploadTask(const UploadTask&) = delete;
     UploadTask& operator=(const UploadTask&) = delete;
 
     void start();
     void cancel();
+    // True once finished() has been emitted.
+    bool hasEnded() const { return ended; }
 
 signals:
     void bodyProgressed(quint64 sent, quint64 total);
+    // The outcome belongs to the task and lives as long as it does.
     void finished(const UploadOutcome& outcome);
 
 private:
-    void poll();
+    // Often enough for a smooth bar, rare enough to cost nothing.
+    static constexpr std::chrono::milliseconds progressInterval{40};
 
-    UploadWorker* worker;
-    QThread* thread;
-    QTimer pollTimer;
+    void showProgress();
+    void finish();
+    void join();
+
+    std::unique_ptr<UploadWorker> worker;
+    std::unique_ptr<QThread> thread;
+    QTimer progressTimer;
     int reportedPermille = -1;
+    bool ended = false;
 };
