@@ -1,7 +1,11 @@
 #include "dialog/uploadtask.h"
 
-#include <QThread>
+#include <QSocketNotifier>
 
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <utility>
 
 namespace {
@@ -25,9 +29,6 @@ UploadWorker::UploadWorker(UploadRequest request) : request(std::move(request)) 
 void UploadWorker::run(const std::function<void()>& ended)
 {
     result = sendReport(request, *this);
-    // The wake-up goes out before `done`: whatever Qt allocates for it then comes
-    // before `done` in the thread sanitizer's eyes too, and the GUI thread reads
-    // `done` before Qt frees it.
     ended();
     done.store(true, std::memory_order_release);
 }
@@ -43,12 +44,37 @@ bool UploadWorker::cancelRequested()
     return cancelFlag.load(std::memory_order_relaxed);
 }
 
-UploadTask::UploadTask(UploadRequest request)
-    : worker(std::make_unique<UploadWorker>(std::move(request))),
-      thread(QThread::create([this] {
-          worker->run([this] { QMetaObject::invokeMethod(this, &UploadTask::finish, Qt::QueuedConnection); });
-      }))
+WakeUpSignal::WakeUpSignal() : fd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+
+WakeUpSignal::~WakeUpSignal()
 {
+    if (fd >= 0)
+        ::close(fd);
+}
+
+void WakeUpSignal::raise()
+{
+    const std::uint64_t one = 1;
+    // Only a full counter refuses, and then the watcher is woken already.
+    if (fd >= 0)
+        while (::write(fd, &one, sizeof one) < 0 && errno == EINTR) {
+        }
+}
+
+void WakeUpSignal::clear()
+{
+    std::uint64_t count = 0;
+    if (fd >= 0)
+        while (::read(fd, &count, sizeof count) < 0 && errno == EINTR) {
+        }
+}
+
+UploadTask::UploadTask(UploadRequest request) : worker(std::make_unique<UploadWorker>(std::move(request)))
+{
+    if (wakeUp.descriptor() >= 0) {
+        wakeUpWatch = std::make_unique<QSocketNotifier>(wakeUp.descriptor(), QSocketNotifier::Read);
+        connect(wakeUpWatch.get(), &QSocketNotifier::activated, this, &UploadTask::finish);
+    }
     progressTimer.setInterval(progressInterval);
     connect(&progressTimer, &QTimer::timeout, this, &UploadTask::showProgress);
 }
@@ -56,26 +82,19 @@ UploadTask::UploadTask(UploadRequest request)
 UploadTask::~UploadTask()
 {
     worker->cancel();
-    join();
+    if (thread.joinable())
+        thread.join();
 }
 
 void UploadTask::start()
 {
-    thread->start();
+    thread = std::thread([this] { worker->run([this] { wakeUp.raise(); }); });
     progressTimer.start();
 }
 
 void UploadTask::cancel()
 {
     worker->cancel();
-}
-
-void UploadTask::join()
-{
-    thread->wait();
-    // Qt's wait is invisible to the thread sanitizer; reading `done` is what shows it
-    // that the thread's writes came first.
-    worker->isDone();
 }
 
 void UploadTask::showProgress()
@@ -88,12 +107,20 @@ void UploadTask::showProgress()
         reportedPermille = permille;
         emit bodyProgressed(sent, total);
     }
+    // Had the system no wake-up to give, this look finds the end too.
+    if (worker->isDone())
+        finish();
 }
 
 void UploadTask::finish()
 {
+    if (ended)
+        return;
+    wakeUp.clear();
+    if (wakeUpWatch)
+        wakeUpWatch->setEnabled(false);
     progressTimer.stop();
-    join();  // only the thread's last steps remain
+    thread.join();  // only the thread's last steps remain
     ended = true;
     emit finished(worker->outcome());
 }

@@ -14,8 +14,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 
-class QThread;
+class QSocketNotifier;
 
 // What one upload sends.
 struct UploadRequest {
@@ -36,15 +37,15 @@ struct UploadOutcome {
     bool cancelled() const { return failure.cause == TransferFailure::Cause::Cancelled; }
 };
 
-// Runs the exchange on the upload thread. Everything it shares with other threads
-// goes through atomics: Qt's own cross-thread hand-over is invisible to the thread
-// sanitizer, and a progress value needs no event per change anyway.
+// Runs the exchange on the upload thread, which touches no Qt object. Everything it
+// shares with other threads goes through atomics and the thread's join: Qt's own
+// cross-thread hand-over is invisible to the thread sanitizer, and a progress value
+// needs no event per change anyway.
 class UploadWorker : private TransferObserver {
 public:
     explicit UploadWorker(UploadRequest request);
 
-    // On the upload thread, once: the exchange, then `ended` (which may only post a
-    // wake-up to the GUI thread), then isDone() turns true.
+    // On the upload thread, once: the exchange, then `ended`, then isDone() turns true.
     void run(const std::function<void()>& ended);
     void cancel() { cancelFlag.store(true, std::memory_order_relaxed); }
 
@@ -66,11 +67,28 @@ private:
     UploadOutcome result;  // written by the upload thread before `done`
 };
 
-// One upload on a thread of its own, owned by one owner on the GUI thread. The
-// outcome reaches the GUI thread as soon as the exchange ends, through a wake-up the
-// upload thread posts; the progress, from a timer that looks at the worker. Destroying
-// the task cancels the exchange and waits for the thread, however long it takes to
-// stop, so that no thread outlives its owner.
+// A wake-up that any thread can give and the GUI thread's event loop watches: an
+// eventfd, whose write and read the thread sanitizer sees, unlike Qt's event queue.
+class WakeUpSignal {
+public:
+    WakeUpSignal();
+    ~WakeUpSignal();
+    WakeUpSignal(const WakeUpSignal&) = delete;
+    WakeUpSignal& operator=(const WakeUpSignal&) = delete;
+
+    int descriptor() const { return fd; }  // -1 when the system gave none
+    void raise();
+    void clear();
+
+private:
+    int fd;
+};
+
+// One upload on a thread of its own, with one owner on the GUI thread. The outcome
+// reaches the GUI thread as soon as the exchange ends, through a wake-up from the
+// upload thread; the progress, from a timer that looks at the worker. Destroying the
+// task cancels the exchange and waits for the thread, however long it takes to stop,
+// so that no thread outlives its owner.
 class UploadTask : public QObject {
     Q_OBJECT
 
@@ -96,10 +114,11 @@ private:
 
     void showProgress();
     void finish();
-    void join();
 
     std::unique_ptr<UploadWorker> worker;
-    std::unique_ptr<QThread> thread;
+    WakeUpSignal wakeUp;
+    std::unique_ptr<QSocketNotifier> wakeUpWatch;
+    std::thread thread;
     QTimer progressTimer;
     int reportedPermille = -1;
     bool ended = false;
