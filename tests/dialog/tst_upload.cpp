@@ -52,6 +52,9 @@ std::unique_ptr<ServerProcess> startTestServer(const QString& recordDir, const Q
         "PORT ");
 }
 
+// Threads of this process, as the kernel counts them.
+int threadCount() { return int(QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size()); }
+
 QString todayUtc() { return QDateTime::currentDateTimeUtc().date().toString("yyyyMMdd"); }
 
 QByteArray readFile(const QString& path)
@@ -80,6 +83,7 @@ private slots:
     void emptyDirectorySendsAndRemovesTheSameFile();
     void staysResponsiveAndCancels_data();
     void staysResponsiveAndCancels();
+    void destroyedDuringUploadLeavesNoThread();
     void saveCopyKeepsTheReportWithinReach_data();
     void saveCopyKeepsTheReportWithinReach();
 
@@ -405,6 +409,26 @@ void UploadTest::staysResponsiveAndCancels()
     QCOMPARE(boxes[0].text, QString("Received."));
     QVERIFY(!upload->isEnabled());
     QCOMPARE(readFile("checkpoint"), ("GBP1\n" + todayUtc() + "\n1\n").toLatin1());
+}
+
+void UploadTest::destroyedDuringUploadLeavesNoThread()
+{
+    auto server = startTestServer(work->filePath("requests"), {"--never-answer"});
+    QVERIFY(server->isReady());
+    auto dialog = makeDialog();
+    const int before = threadCount();
+    dialog->findChild<QPushButton*>("uploadButton")->click();
+    QVERIFY(QTest::qWaitFor([&] { return QFile::exists(recorded(1)); }, 10000));
+    QCOMPARE(threadCount(), before + 1);
+
+    // As main does after the event loop: the dialog goes while the server is silent.
+    MessageBoxWatcher watcher;
+    dialog.reset();
+    QCOMPARE(threadCount(), before);
+    QVERIFY(!QFile::exists(work->filePath("dumps/8c1e-42.dmp")));
+    QTest::qWait(100);
+    QVERIFY(watcher.seen.isEmpty());
+    QVERIFY(!QFile::exists("checkpoint"));
 }
 
 void UploadTest::saveCopyKeepsTheReportWithinReach_data()
