@@ -1,12 +1,47 @@
 #include "dialog/uploadtask.h"
 
+#include "transport/transferobserver.h"
+
 #include <QSocketNotifier>
 
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <cstdint>
+#include <functional>
 #include <utility>
+
+// Runs the exchange on the upload thread, which touches no Qt object. Everything it
+// shares with other threads goes through atomics and the thread's join: Qt's own
+// cross-thread hand-over is invisible to the thread sanitizer, and a progress value
+// needs no event per change anyway.
+class UploadWorker : private TransferObserver {
+public:
+    explicit UploadWorker(UploadRequest request);
+
+    // On the upload thread, once: the exchange, then `ended`, then isDone() turns true.
+    void run(const std::function<void()>& ended);
+    void cancel() { cancelFlag.store(true, std::memory_order_relaxed); }
+
+    std::uint64_t bytesSent() const { return sent.load(std::memory_order_relaxed); }
+    std::uint64_t bytesTotal() const { return total.load(std::memory_order_relaxed); }
+    bool isDone() const { return done.load(std::memory_order_acquire); }
+    // Only once isDone() has been seen true.
+    const UploadOutcome& outcome() const { return result; }
+
+private:
+    void bodyProgress(std::uint64_t sentNow, std::uint64_t totalNow) override;
+    bool cancelRequested() override;
+
+    const UploadRequest request;
+    std::atomic<bool> cancelFlag{false};
+    std::atomic<std::uint64_t> sent{0};
+    std::atomic<std::uint64_t> total{0};
+    std::atomic<bool> done{false};
+    UploadOutcome result;  // written by the upload thread before `done`
+};
 
 namespace {
 

@@ -3,20 +3,17 @@
 #include "transport/formfields.h"
 #include "transport/reportsender.h"
 #include "transport/transferfailure.h"
-#include "transport/transferobserver.h"
 
 #include <QObject>
 #include <QTimer>
 
-#include <atomic>
 #include <chrono>
-#include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
 
 class QSocketNotifier;
+class UploadWorker;
 
 // What one upload sends.
 struct UploadRequest {
@@ -35,36 +32,6 @@ struct UploadOutcome {
     // Ended by cancel(): the transport's word is the only one, so a success that
     // beat the cancel stays a success.
     bool cancelled() const { return failure.cause == TransferFailure::Cause::Cancelled; }
-};
-
-// Runs the exchange on the upload thread, which touches no Qt object. Everything it
-// shares with other threads goes through atomics and the thread's join: Qt's own
-// cross-thread hand-over is invisible to the thread sanitizer, and a progress value
-// needs no event per change anyway.
-class UploadWorker : private TransferObserver {
-public:
-    explicit UploadWorker(UploadRequest request);
-
-    // On the upload thread, once: the exchange, then `ended`, then isDone() turns true.
-    void run(const std::function<void()>& ended);
-    void cancel() { cancelFlag.store(true, std::memory_order_relaxed); }
-
-    std::uint64_t bytesSent() const { return sent.load(std::memory_order_relaxed); }
-    std::uint64_t bytesTotal() const { return total.load(std::memory_order_relaxed); }
-    bool isDone() const { return done.load(std::memory_order_acquire); }
-    // Only once isDone() has been seen true.
-    const UploadOutcome& outcome() const { return result; }
-
-private:
-    void bodyProgress(std::uint64_t sentNow, std::uint64_t totalNow) override;
-    bool cancelRequested() override;
-
-    const UploadRequest request;
-    std::atomic<bool> cancelFlag{false};
-    std::atomic<std::uint64_t> sent{0};
-    std::atomic<std::uint64_t> total{0};
-    std::atomic<bool> done{false};
-    UploadOutcome result;  // written by the upload thread before `done`
 };
 
 // A wake-up that any thread can give and the GUI thread's event loop watches: an
@@ -100,7 +67,7 @@ public:
 
     void start();
     void cancel();
-    // True once finished() has been emitted.
+    // True from the moment finished() is emitted.
     bool hasEnded() const { return ended; }
 
 signals:
