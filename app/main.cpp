@@ -1,16 +1,35 @@
+#include "dialog/dialogsettings.h"
 #include "dialog/zephcrashreporter.h"
+#include "settings.h"
 #include "transport/httpclient.h"
 
 #include <QApplication>
 #include <QString>
 
 namespace {
+
 constexpr int requiredArgumentCount = 7;  // the program path and positions 1 to 6
+
+// The values fixed into this build.
+DialogSettings settingsOfThisBuild()
+{
+    DialogSettings settings;
+    settings.reportServerHost = QString::fromUtf8(Settings::reportServerHost);
+    settings.uploadUrl = QString::fromUtf8(Settings::reportUploadUrl);
+    settings.trustedAuthorities = QString::fromUtf8(Settings::reportServerCaFile);
+    settings.dialogTitle = QString::fromUtf8(Settings::dialogTitle);
+    settings.supportEmailAddress = QString::fromUtf8(Settings::supportEmailAddress);
+    settings.contactEmailAddress = QString::fromUtf8(Settings::contactEmailAddress);
+    settings.productWebAddress = QString::fromUtf8(Settings::productWebAddress);
+    return settings;
 }
+
+}  // namespace
 
 int main(int argc, char* argv[])
 {
-    const transport::HttpClientLibrary httpClient;  // before any thread exists
+    // Before any thread exists, and after the dialog, which waits for its upload thread.
+    const transport::HttpClientLibrary httpClient;
 
     // The application object takes its own options (-style, -platform, ...) out of argv
     // first, so they neither count nor shift the positions below.
@@ -24,7 +43,7 @@ int main(int argc, char* argv[])
     const bool uploadAllowed = argument(8).toInt() != 0;
 
     ZephCrashReporter dialog(argument(1), argument(2), argument(3), argument(4), argument(5), argument(6),
-                             argument(7), uploadAllowed);
+                             argument(7), uploadAllowed, settingsOfThisBuild());
     dialog.show();
     return application.exec();
 }

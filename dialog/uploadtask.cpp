@@ -1,22 +1,70 @@
 #include "dialog/uploadtask.h"
 
-#include <QThread>
+#include "transport/transferobserver.h"
 
+#include <QSocketNotifier>
+
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdint>
+#include <functional>
 #include <utility>
+
+// Runs the exchange on the upload thread, which touches no Qt object. Everything it
+// shares with other threads goes through atomics and the thread's join: Qt's own
+// cross-thread hand-over is invisible to the thread sanitizer, and a progress value
+// needs no event per change anyway.
+class UploadWorker : private TransferObserver {
+public:
+    explicit UploadWorker(UploadRequest request);
+
+    // On the upload thread, once: the exchange, then `ended`, then isDone() turns true.
+    void run(const std::function<void()>& ended);
+    void cancel() { cancelFlag.store(true, std::memory_order_relaxed); }
+
+    std::uint64_t bytesSent() const { return sent.load(std::memory_order_relaxed); }
+    std::uint64_t bytesTotal() const { return total.load(std::memory_order_relaxed); }
+    bool isDone() const { return done.load(std::memory_order_acquire); }
+    // Only once isDone() has been seen true.
+    const UploadOutcome& outcome() const { return result; }
+
+private:
+    void bodyProgress(std::uint64_t sentNow, std::uint64_t totalNow) override;
+    bool cancelRequested() override;
+
+    const UploadRequest request;
+    std::atomic<bool> cancelFlag{false};
+    std::atomic<std::uint64_t> sent{0};
+    std::atomic<std::uint64_t> total{0};
+    std::atomic<bool> done{false};
+    UploadOutcome result;  // written by the upload thread before `done`
+};
+
+namespace {
+
+// The one call into the transport. A new sender per upload reads the checkpoint file
+// afresh; it writes it on the upload thread, and only one upload runs at a time.
+UploadOutcome sendReport(const UploadRequest& request, TransferObserver& observer)
+{
+    UploadOutcome outcome;
+    ReportSender sender(u"checkpoint");
+    sender.setTrustedAuthorities(request.trustedAuthorities);
+    outcome.result =
+        sender.send(request.url, request.fields, request.dumpFilePath, outcome.reply, &observer, &outcome.failure);
+    return outcome;
+}
+
+}  // namespace
 
 UploadWorker::UploadWorker(UploadRequest request) : request(std::move(request)) {}
 
-void UploadWorker::run()
+void UploadWorker::run(const std::function<void()>& ended)
 {
-    // A new sender per upload reads the checkpoint file afresh; it writes it here, on
-    // this thread, and only one upload runs at a time.
-    ReportSender sender(u"checkpoint");
-    sender.setTrustedAuthorities(request.trustedAuthorities);
-    result.result =
-        sender.send(request.url, request.fields, request.dumpFilePath, result.reply, this, &result.failure);
-    result.cancelled = result.result != SendResult::Succeeded
-                       && (result.failure.cause == TransferFailure::Cause::Cancelled
-                           || cancelFlag.load(std::memory_order_relaxed));
+    result = sendReport(request, *this);
+    ended();
     done.store(true, std::memory_order_release);
 }
 
@@ -31,33 +79,52 @@ bool UploadWorker::cancelRequested()
     return cancelFlag.load(std::memory_order_relaxed);
 }
 
-UploadTask::UploadTask(UploadRequest request, QObject* parent)
-    : QObject(parent),
-      worker(new UploadWorker(std::move(request))),
-      thread(QThread::create([w = worker] { w->run(); }))
+WakeUpSignal::WakeUpSignal() : fd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+
+WakeUpSignal::~WakeUpSignal()
 {
-    pollTimer.setInterval(pollInterval);
-    connect(&pollTimer, &QTimer::timeout, this, &UploadTask::poll);
+    if (fd >= 0)
+        ::close(fd);
+}
+
+void WakeUpSignal::raise()
+{
+    const std::uint64_t one = 1;
+    // Only a full counter refuses, and then the watcher is woken already.
+    if (fd >= 0)
+        while (::write(fd, &one, sizeof one) < 0 && errno == EINTR) {
+        }
+}
+
+void WakeUpSignal::clear()
+{
+    std::uint64_t count = 0;
+    if (fd >= 0)
+        while (::read(fd, &count, sizeof count) < 0 && errno == EINTR) {
+        }
+}
+
+UploadTask::UploadTask(UploadRequest request) : worker(std::make_unique<UploadWorker>(std::move(request)))
+{
+    if (wakeUp.descriptor() >= 0) {
+        wakeUpWatch = std::make_unique<QSocketNotifier>(wakeUp.descriptor(), QSocketNotifier::Read);
+        connect(wakeUpWatch.get(), &QSocketNotifier::activated, this, &UploadTask::finish);
+    }
+    progressTimer.setInterval(progressInterval);
+    connect(&progressTimer, &QTimer::timeout, this, &UploadTask::showProgress);
 }
 
 UploadTask::~UploadTask()
 {
     worker->cancel();
-    if (!thread->isRunning() || thread->wait(unsigned(cancelWait.count()))) {
-        delete thread;
-        delete worker;
-        return;
-    }
-    // The transport broke its promise to end a cancelled exchange quickly. Rather than
-    // hang the window, let the thread run on, reporting to nobody: the worker goes
-    // when the thread ends, the thread object is left to process exit.
-    connect(thread, &QThread::finished, [w = worker] { delete w; });
+    if (thread.joinable())
+        thread.join();
 }
 
 void UploadTask::start()
 {
-    thread->start();
-    pollTimer.start();
+    thread = std::thread([this] { worker->run([this] { wakeUp.raise(); }); });
+    progressTimer.start();
 }
 
 void UploadTask::cancel()
@@ -65,7 +132,7 @@ void UploadTask::cancel()
     worker->cancel();
 }
 
-void UploadTask::poll()
+void UploadTask::showProgress()
 {
     const std::uint64_t total = worker->bytesTotal();
     const std::uint64_t sent = worker->bytesSent();
@@ -75,9 +142,20 @@ void UploadTask::poll()
         reportedPermille = permille;
         emit bodyProgressed(sent, total);
     }
-    if (!worker->isDone())
+    // Had the system no wake-up to give, this look finds the end too.
+    if (worker->isDone())
+        finish();
+}
+
+void UploadTask::finish()
+{
+    if (ended)
         return;
-    pollTimer.stop();
-    thread->wait();  // only the thread's last steps remain
+    wakeUp.clear();
+    if (wakeUpWatch)
+        wakeUpWatch->setEnabled(false);
+    progressTimer.stop();
+    thread.join();  // only the thread's last steps remain
+    ended = true;
     emit finished(worker->outcome());
 }

@@ -3,17 +3,17 @@
 #include "transport/formfields.h"
 #include "transport/reportsender.h"
 #include "transport/transferfailure.h"
-#include "transport/transferobserver.h"
 
 #include <QObject>
 #include <QTimer>
 
-#include <atomic>
 #include <chrono>
-#include <cstdint>
+#include <memory>
 #include <string>
+#include <thread>
 
-class QThread;
+class QSocketNotifier;
+class UploadWorker;
 
 // What one upload sends.
 struct UploadRequest {
@@ -23,73 +23,70 @@ struct UploadRequest {
     std::u16string dumpFilePath;
 };
 
-// How one upload ended.
+// How one upload ended, as the transport tells it.
 struct UploadOutcome {
     SendResult result = SendResult::Failed;
     std::u16string reply;    // the server's text when the result is Succeeded
     TransferFailure failure; // why it failed, as far as the transport knows
-    bool cancelled = false;  // ended by cancel(); never set on a success
+
+    // Ended by cancel(): the transport's word is the only one, so a success that
+    // beat the cancel stays a success.
+    bool cancelled() const { return failure.cause == TransferFailure::Cause::Cancelled; }
 };
 
-// Runs the exchange on the upload thread. Everything it shares with other threads
-// goes through atomics: Qt's own cross-thread hand-over is invisible to the thread
-// sanitizer, and a progress value needs no event per change anyway.
-class UploadWorker : private TransferObserver {
+// A wake-up that any thread can give and the GUI thread's event loop watches: an
+// eventfd, whose write and read the thread sanitizer sees, unlike Qt's event queue.
+class WakeUpSignal {
 public:
-    explicit UploadWorker(UploadRequest request);
+    WakeUpSignal();
+    ~WakeUpSignal();
+    WakeUpSignal(const WakeUpSignal&) = delete;
+    WakeUpSignal& operator=(const WakeUpSignal&) = delete;
 
-    void run();  // on the upload thread, once
-    void cancel() { cancelFlag.store(true, std::memory_order_relaxed); }
-
-    std::uint64_t bytesSent() const { return sent.load(std::memory_order_relaxed); }
-    std::uint64_t bytesTotal() const { return total.load(std::memory_order_relaxed); }
-    bool isDone() const { return done.load(std::memory_order_acquire); }
-    // Only once isDone() has been seen true.
-    const UploadOutcome& outcome() const { return result; }
+    int descriptor() const { return fd; }  // -1 when the system gave none
+    void raise();
+    void clear();
 
 private:
-    void bodyProgress(std::uint64_t sentNow, std::uint64_t totalNow) override;
-    bool cancelRequested() override;
-
-    const UploadRequest request;
-    std::atomic<bool> cancelFlag{false};
-    std::atomic<std::uint64_t> sent{0};
-    std::atomic<std::uint64_t> total{0};
-    std::atomic<bool> done{false};
-    UploadOutcome result;  // written by the upload thread before `done`
+    int fd;
 };
 
-// One upload on a thread of its own. Lives on the GUI thread and reports there, from a
-// timer that looks at the worker; when destroyed before the end it cancels the exchange
-// and waits for the thread.
+// One upload on a thread of its own, with one owner on the GUI thread. The outcome
+// reaches the GUI thread as soon as the exchange ends, through a wake-up from the
+// upload thread; the progress, from a timer that looks at the worker. Destroying the
+// task cancels the exchange and waits for the thread, however long it takes to stop,
+// so that no thread outlives its owner.
 class UploadTask : public QObject {
     Q_OBJECT
 
 public:
-    // Longest wait for the thread once the exchange has been cancelled; the transport
-    // ends a cancelled exchange within 100 ms.
-    static constexpr std::chrono::milliseconds cancelWait{1000};
-    // How often the GUI thread looks at the worker: often enough for a smooth bar
-    // and a prompt end, rare enough to cost nothing.
-    static constexpr std::chrono::milliseconds pollInterval{40};
-
-    explicit UploadTask(UploadRequest request, QObject* parent = nullptr);
+    explicit UploadTask(UploadRequest request);
     ~UploadTask() override;
     UploadTask(const UploadTask&) = delete;
     UploadTask& operator=(const UploadTask&) = delete;
 
     void start();
     void cancel();
+    // True from the moment finished() is emitted.
+    bool hasEnded() const { return ended; }
 
 signals:
     void bodyProgressed(quint64 sent, quint64 total);
+    // The outcome belongs to the task and lives as long as it does.
     void finished(const UploadOutcome& outcome);
 
 private:
-    void poll();
+    // Often enough for a smooth bar, rare enough to cost nothing.
+    static constexpr std::chrono::milliseconds progressInterval{40};
 
-    UploadWorker* worker;
-    QThread* thread;
-    QTimer pollTimer;
+    void showProgress();
+    void finish();
+
+    std::unique_ptr<UploadWorker> worker;
+    WakeUpSignal wakeUp;
+    std::unique_ptr<QSocketNotifier> wakeUpWatch;
+    std::thread thread;
+    QTimer progressTimer;
     int reportedPermille = -1;
+    bool ended = false;
 };

@@ -3,7 +3,6 @@
 #include "dialog/failuredetails.h"
 #include "dialog/uploadtask.h"
 #include "dialog/widetext.h"
-#include "settings.h"
 #include "transport/reportsender.h"
 #include "ui_dialogform.h"
 
@@ -85,7 +84,8 @@ constexpr int progressDelayMs = 400;
 ZephCrashReporter::ZephCrashReporter(const QString& productName, const QString& productVersion,
                                      const QString& osText, const QString& uiLanguage,
                                      const QString& dumpDirectory, const QString& dumpId,
-                                     const QString& description, bool uploadAllowed)
+                                     const QString& description, bool uploadAllowed,
+                                     const DialogSettings& settings)
     : QDialog(nullptr),
       form(std::make_unique<Ui::Dialog>()),
       productName(productName),
@@ -93,7 +93,8 @@ ZephCrashReporter::ZephCrashReporter(const QString& productName, const QString& 
       osText(osText),
       uiLanguage(uiLanguage),
       dumpDirectory(dumpDirectory),
-      dumpId(dumpId)
+      dumpId(dumpId),
+      settings(settings)
 {
     {
         SlotsByNameWarningFilter quiet;
@@ -101,10 +102,9 @@ ZephCrashReporter::ZephCrashReporter(const QString& productName, const QString& 
     }
     // The title is a deployment setting; like the form's texts it goes through the
     // translation lookup, which without an installed translator returns it unchanged.
-    setWindowTitle(QCoreApplication::translate("Dialog", Settings::dialogTitle));
+    setWindowTitle(QCoreApplication::translate("Dialog", settings.dialogTitle.toUtf8().constData()));
     // The intro text is translated as one text; the two addresses are deployment settings.
-    form->label->setText(form->label->text().arg(QString::fromUtf8(Settings::contactEmailAddress),
-                                                 QString::fromUtf8(Settings::productWebAddress)));
+    form->label->setText(form->label->text().arg(settings.contactEmailAddress, settings.productWebAddress));
 
     setWindowIcon(QIcon(QStringLiteral(":/UI/mosaique.png")));
     form->program->setText(productName);
@@ -129,25 +129,27 @@ ZephCrashReporter::ZephCrashReporter(const QString& productName, const QString& 
 
 ZephCrashReporter::~ZephCrashReporter()
 {
-    // No thread outlives the dialog, and none still reads the dump when it goes.
-    delete upload;
+    // The owner waits for the upload thread, however long its exchange takes to stop:
+    // so no thread outlives the dialog, nor main's libcurl state after it, and none
+    // still reads the dump or writes the checkpoint file when the dump goes.
+    upload.reset();
     // The dump goes whether or not it was sent; there is nobody left to tell if that fails.
     removeDumpFile();
 }
 
 void ZephCrashReporter::reject()
 {
-    if (upload) {
-        delete upload;  // cancels and waits for the exchange to end
-        upload = nullptr;
+    // The window goes at once, whatever the exchange still needs to stop.
+    QDialog::reject();
+    if (uploadRunning()) {
+        upload.reset();  // cancels and waits; the outcome is told to nobody
         endUpload();
     }
-    QDialog::reject();
 }
 
 void ZephCrashReporter::keyPressEvent(QKeyEvent* event)
 {
-    if (upload && event->matches(QKeySequence::Cancel)) {
+    if (uploadRunning() && event->matches(QKeySequence::Cancel)) {
         on_cancelButton_clicked();
         return;
     }
@@ -180,6 +182,11 @@ void ZephCrashReporter::showProgressRow()
         form->cancelButton->setFocus();
 }
 
+bool ZephCrashReporter::uploadRunning() const
+{
+    return upload && !upload->hasEnded();
+}
+
 QString ZephCrashReporter::dumpFilePath() const
 {
     // An empty directory is the current one, as for the removal: the file shown,
@@ -209,7 +216,7 @@ void ZephCrashReporter::on_pushButtonVisitSR_clicked()
 {
     // Each value is percent-encoded so that "&" or "=" in it cannot add query items.
     const auto encoded = [](const QString& value) { return QString::fromLatin1(QUrl::toPercentEncoding(value)); };
-    const QString address = QStringLiteral("http://") + QString::fromUtf8(Settings::reportServerHost)
+    const QString address = QStringLiteral("http://") + settings.reportServerHost
                             + QStringLiteral("/visitSR.php?prod=%1&ver=%2&os=%3&lang=%4")
                                   .arg(encoded(productName), encoded(productVersion), encoded(osText),
                                        encoded(uiLanguage));
@@ -218,23 +225,23 @@ void ZephCrashReporter::on_pushButtonVisitSR_clicked()
 
 void ZephCrashReporter::on_uploadButton_clicked()
 {
-    if (upload)
+    if (uploadRunning())
         return;  // one upload at a time
     const QString comments =
         form->lineEditEmail->text() + QLatin1Char('\n') + form->descriptionTextEdit->toPlainText();
 
     UploadRequest request;
-    request.url = toWide(QString::fromUtf8(Settings::reportUploadUrl));
-    request.trustedAuthorities = toWide(QString::fromUtf8(Settings::reportServerCaFile));
+    request.url = toWide(settings.uploadUrl);
+    request.trustedAuthorities = toWide(settings.trustedAuthorities);
     request.fields[u"prod"] = toWide(productName);
     request.fields[u"ver"] = toWide(productVersion);
     request.fields[u"os"] = toWide(osText);
     request.fields[u"comments_"] = toWide(comments);
     request.dumpFilePath = toWide(dumpFilePath());
 
-    upload = new UploadTask(std::move(request), this);
-    connect(upload, &UploadTask::bodyProgressed, this, &ZephCrashReporter::showUploadProgress);
-    connect(upload, &UploadTask::finished, this, &ZephCrashReporter::uploadFinished);
+    upload = std::make_unique<UploadTask>(std::move(request));  // the last one, ended, goes here
+    connect(upload.get(), &UploadTask::bodyProgressed, this, &ZephCrashReporter::showUploadProgress);
+    connect(upload.get(), &UploadTask::finished, this, &ZephCrashReporter::uploadFinished);
 
     uploadHadFocus = form->uploadButton->hasFocus();
     // Disabled with the focus, "Upload" would pass it on to "Close", and Return with it.
@@ -272,7 +279,7 @@ void ZephCrashReporter::on_saveCopyButton_clicked()
 
 void ZephCrashReporter::on_cancelButton_clicked()
 {
-    if (!upload)
+    if (!uploadRunning())
         return;
     upload->cancel();
     form->cancelButton->setEnabled(false);  // the exchange ends within a moment
@@ -291,10 +298,9 @@ void ZephCrashReporter::showUploadProgress(quint64 sent, quint64 total)
 
 void ZephCrashReporter::uploadFinished(const UploadOutcome& outcome)
 {
-    upload->deleteLater();
-    upload = nullptr;
+    // Runs inside the task's own signal, so the task stays; the next upload replaces it.
     endUpload();
-    if (outcome.cancelled)
+    if (outcome.cancelled())
         return;  // the user asked for it; nothing to tell
 
     if (outcome.result == SendResult::Succeeded) {
@@ -307,7 +313,7 @@ void ZephCrashReporter::uploadFinished(const UploadOutcome& outcome)
         // The warning says what to do; its details say what happened, when known.
         QMessageBox box(QMessageBox::Warning, tr("Report upload"),
                         tr("The server seems to be down. Please send the report to %1.")
-                            .arg(QString::fromUtf8(Settings::supportEmailAddress)),
+                            .arg(settings.supportEmailAddress),
                         QMessageBox::Ok, this);
         box.setDefaultButton(QMessageBox::Ok);
         box.setDetailedText(FailureDetails::describe(outcome.failure, dumpFilePath()));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dialog/dialogsettings.h"
+
 #include <QDialog>
 #include <QString>
 #include <QTimer>
@@ -20,10 +22,11 @@ class ZephCrashReporter : public QDialog {
 public:
     ZephCrashReporter(const QString& productName, const QString& productVersion, const QString& osText,
                       const QString& uiLanguage, const QString& dumpDirectory, const QString& dumpId,
-                      const QString& description, bool uploadAllowed);
+                      const QString& description, bool uploadAllowed, const DialogSettings& settings);
     ~ZephCrashReporter() override;
 
-    // Closing during an upload cancels it first.
+    // Closing during an upload hides the window, then cancels the upload and waits
+    // for it.
     void reject() override;
 
 protected:
@@ -41,6 +44,7 @@ private slots:
 private:
     void growToFitIntroText();
     void showProgressRow();
+    bool uploadRunning() const;
     QString dumpFilePath() const;
     bool removeDumpFile() const;
     void showUploadProgress(quint64 sent, quint64 total);
@@ -54,8 +58,10 @@ private:
     const QString uiLanguage;
     const QString dumpDirectory;
     const QString dumpId;
+    const DialogSettings settings;
 
-    UploadTask* upload = nullptr;  // the running upload, a child of the dialog
+    // The running upload, or the last one until the next begins; its owner waits for it.
+    std::unique_ptr<UploadTask> upload;
     QTimer progressDelay;          // quick uploads finish before any progress shows
     bool uploadHadFocus = false;
     bool grownForProgressRow = false;

@@ -68,37 +68,58 @@ void UploadProcessTest::uploadsToReportServerThenCloses()
 
 void UploadProcessTest::closingDuringUploadEndsIt_data()
 {
+    QTest::addColumn<QStringList>("serverOptions");
+    QTest::addColumn<int>("dumpSize");
     QTest::addColumn<QStringList>("closeSteps");
-    QTest::newRow("Close button") << QStringList{"close-button"};
-    QTest::newRow("window close button") << QStringList{"close-window"};
-    QTest::newRow("Escape cancels, a second Escape closes") << QStringList{"escape", "wait-idle", "escape"};
+
+    // Takes the whole request, then never answers.
+    const QStringList silent{"--never-answer"};
+    // Takes the body at 64 KiB/s, so 4 MiB would take a minute, then answers 200: an
+    // upload that closing did not stop would be recorded.
+    const QStringList slowReader{"--read-rate", "65536", "--status", "200"};
+    const int small = 15;
+    const int large = 4 << 20;
+    QTest::newRow("silent server, Close button") << silent << small << QStringList{"close-button"};
+    QTest::newRow("silent server, window close button") << silent << small << QStringList{"close-window"};
+    QTest::newRow("silent server, Escape cancels, a second Escape closes")
+        << silent << small << QStringList{"escape", "wait-idle", "escape"};
+    QTest::newRow("body going out slowly, Close button") << slowReader << large << QStringList{"close-button"};
+    QTest::newRow("body going out slowly, window close button")
+        << slowReader << large << QStringList{"close-window"};
 }
 
 void UploadProcessTest::closingDuringUploadEndsIt()
 {
+    QFETCH(QStringList, serverOptions);
+    QFETCH(int, dumpSize);
     QFETCH(QStringList, closeSteps);
     QTemporaryDir work;
-    // Takes the whole request, then never answers.
     ServerProcess server("python3",
-                         {HTTP_TEST_SERVER_SCRIPT, "--port", QString::number(TEST_SERVER_PORT), "--never-answer",
-                          "--max-seconds", "60"},
+                         QStringList{HTTP_TEST_SERVER_SCRIPT, "--port", QString::number(TEST_SERVER_PORT),
+                                     "--max-seconds", "120"}
+                             + serverOptions,
                          "PORT ");
     QVERIFY(server.isReady());
     QVERIFY(QDir(work.path()).mkdir("dumps"));
     const QString dump = work.filePath("dumps/e0c4-19.dmp");
     {
         QFile file(dump);
-        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("MDMP dump bytes") == 15);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QByteArray bytes(dumpSize, 'x');
+        bytes.replace(0, 4, "MDMP");
+        QVERIFY(file.write(bytes) == dumpSize);
     }
 
     QElapsedTimer clock;
     clock.start();
     const RobotRun run = runCrashReporter(
         {"Lumvik Studio", "3.2.1", "Linux 6.1 x86_64", "de", work.filePath("dumps"), "e0c4-19", "", "1"},
-        QStringList{"start-upload", "wait-progress"} + closeSteps, work.path());
+        QStringList{"start-upload", "wait-progress"} + closeSteps, work.path(), 60000);
     QVERIFY2(run.finished, run.standardError.constData());
     QCOMPARE(run.exitCode, 0);
-    QVERIFY2(clock.elapsed() < 20000, "the silent server's 60 s must not hold the program");
+    // The program waits for its upload thread before it ends; the bound is generous,
+    // but far below what the exchange would take if closing did not stop it.
+    QVERIFY2(clock.elapsed() < 20000, qPrintable(QString("the program took %1 ms to end").arg(clock.elapsed())));
     QVERIFY(!run.report.value("timedOut").toBool());
     QVERIFY2(!QFile::exists(dump), "the dump must be gone after the dialog closed");
     QVERIFY(run.report.value("messageBoxes").toArray().isEmpty());

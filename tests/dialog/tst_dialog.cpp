@@ -4,7 +4,6 @@
 #include "dialog/failuredetails.h"
 #include "dialog/zephcrashreporter.h"
 #include "messagebox_watcher.h"
-#include "settings.h"
 
 #include <QAccessible>
 #include <QDesktopServices>
@@ -23,12 +22,26 @@
 
 namespace {
 
+// Settings of this test's own, none of them the program's: whatever the dialog shows
+// of them, it took from the value it was given.
+DialogSettings testSettings()
+{
+    DialogSettings settings;
+    settings.reportServerHost = "reports.nordlicht.test:8443";
+    settings.uploadUrl = "https://reports.nordlicht.test:8443/crash/upload.php";
+    settings.dialogTitle = "Nordlicht Fehlerbericht für Ärzte";
+    settings.supportEmailAddress = "hilfe@nordlicht.test";
+    settings.contactEmailAddress = "absturz@nordlicht.test";
+    settings.productWebAddress = "https://nordlicht.test/produkt/";
+    return settings;
+}
+
 std::unique_ptr<ZephCrashReporter> makeDialog(const QString& directory = "/tmp/dumps", const QString& id = "abc",
                                               const QString& description = QString(), bool uploadAllowed = true,
                                               const QString& product = "Lumvik Studio")
 {
     return std::make_unique<ZephCrashReporter>(product, "3.2.1", "Linux 6.1", "en", directory, id, description,
-                                               uploadAllowed);
+                                               uploadAllowed, testSettings());
 }
 
 template <typename T = QWidget>
@@ -39,8 +52,6 @@ T* child(QWidget* dialog, const char* name)
         qFatal("no child named %s", name);
     return found;
 }
-
-QString labelText(QWidget* dialog, const char* name) { return child<QLabel>(dialog, name)->text(); }
 
 bool touch(const QString& path)
 {
@@ -63,7 +74,11 @@ class DialogTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void formTextsAndProperties();
+    void formTexts_data();
+    void formTexts();
+    void formProperties();
+    void hintShowsRedOrGrey_data();
+    void hintShowsRedOrGrey();
     void controlsFollowUploadFlag_data();
     void controlsFollowUploadFlag();
     void reportFilePathAndRemoval_data();
@@ -74,18 +89,61 @@ private slots:
     void closingEndsEventLoopWithZero_data();
     void closingEndsEventLoopWithZero();
     void layoutKeepsButtonsAtEdgesAndIntroUnclipped();
-    void controlsNamedForScreenReadersAndTabbedInOrder();
+    void controlsNamedForScreenReaders_data();
+    void controlsNamedForScreenReaders();
+    void controlsTabbedInOrder();
     void deleteSlot();
     void failureDetailsNameTheCause_data();
     void failureDetailsNameTheCause();
     void reportPageKeepsValuesInsideTheirItems();
 };
 
-void DialogTest::formTextsAndProperties()
+void DialogTest::formTexts_data()
+{
+    QTest::addColumn<QString>("object");  // empty: the dialog itself
+    QTest::addColumn<QString>("text");
+
+    const DialogSettings settings = testSettings();
+    QTest::newRow("window title, from the settings") << "" << settings.dialogTitle;
+    QTest::newRow("product name in place of the form's") << "program" << "Lumvik Studio";
+    QTest::newRow("intro text with the settings' two addresses")
+        << "label"
+        << QString("An unexpected error has occured during sofware execution, and we apologize for that.\n\nTo help "
+                   "us at improving the software and your user experience, you can upload the report file or send "
+                   "it at ")
+               + settings.contactEmailAddress
+               + ".\nNote: this email box is used only for this matter and we don't answer to question ask through "
+                 "this email. Our support is done through contact page available at "
+               + settings.productWebAddress
+               + ".\n\nThe report only contains technical information on the running environment and software "
+                 "internal details. No personal details are included in it.";
+    QTest::newRow("report file caption") << "label_2" << "Report file:";
+    QTest::newRow("e-mail caption") << "label_4" << "Email:";
+    QTest::newRow("e-mail hint") << "label_5" << "(Your email is important if i need to contact you)";
+    QTest::newRow("description prompt")
+        << "label_3" << "Please describe what you were doing in the software when this error occured:";
+    QTest::newRow("Upload") << "uploadButton" << "Upload";
+    QTest::newRow("Delete report") << "pushButtonDelete" << "Delete report";
+    QTest::newRow("Close") << "pushButtonClose" << "Close";
+    QTest::newRow("e-mail starts empty") << "lineEditEmail" << "";
+}
+
+void DialogTest::formTexts()
+{
+    QFETCH(QString, object);
+    QFETCH(QString, text);
+    auto dialog = makeDialog();
+    if (object.isEmpty()) {
+        QCOMPARE(dialog->windowTitle(), text);
+        return;
+    }
+    QCOMPARE(child(dialog.get(), object.toLatin1().constData())->property("text").toString(), text);
+}
+
+void DialogTest::formProperties()
 {
     auto dialog = makeDialog();
     QCOMPARE(dialog->objectName(), QString("Dialog"));
-    QCOMPARE(dialog->windowTitle(), QString("Lumvik crash reporter"));
     // 487 x 364, grown only where this platform's fonts need more room.
     QVERIFY(dialog->width() >= 487);
     QVERIFY(dialog->height() >= 364);
@@ -93,44 +151,15 @@ void DialogTest::formTextsAndProperties()
     QVERIFY(!dialog->parentWidget());
 
     QLabel* program = child<QLabel>(dialog.get(), "program");
-    QCOMPARE(program->text(), QString("Lumvik Studio"));
     QCOMPARE(program->font().pointSize(), 14);
     QCOMPARE(program->alignment(), Qt::AlignHCenter | Qt::AlignVCenter);
-
-    const QString intro =
-        QString("An unexpected error has occured during sofware execution, and we apologize for that.\n\nTo help us "
-                "at improving the software and your user experience, you can upload the report file or send it at ")
-        + Settings::contactEmailAddress
-        + ".\nNote: this email box is used only for this matter and we don't answer to question ask through this "
-          "email. Our support is done through contact page available at "
-        + Settings::productWebAddress
-        + ".\n\nThe report only contains technical information on the running environment and software internal "
-          "details. No personal details are included in it.";
-    QCOMPARE(labelText(dialog.get(), "label"), intro);
     QVERIFY(child<QLabel>(dialog.get(), "label")->wordWrap());
-    QCOMPARE(labelText(dialog.get(), "label_2"), QString("Report file:"));
-    QCOMPARE(labelText(dialog.get(), "label_4"), QString("Email:"));
-    QCOMPARE(labelText(dialog.get(), "label_5"), QString("(Your email is important if i need to contact you)"));
-    QCOMPARE(labelText(dialog.get(), "label_3"),
-             QString("Please describe what you were doing in the software when this error occured:"));
-
-    const QPalette hint = child<QLabel>(dialog.get(), "label_5")->palette();
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
-        for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text})
-            QCOMPARE(hint.color(group, role), QColor(255, 0, 0));
-    QCOMPARE(hint.color(QPalette::Disabled, QPalette::WindowText), QColor(120, 120, 120));
 
     QVERIFY(child<QLineEdit>(dialog.get(), "lineEdit")->isReadOnly());
     QLineEdit* email = child<QLineEdit>(dialog.get(), "lineEditEmail");
     QVERIFY(!email->isReadOnly());
-    QVERIFY(email->text().isEmpty());
     QVERIFY(email->placeholderText().isEmpty());
-
-    QPushButton* upload = child<QPushButton>(dialog.get(), "uploadButton");
-    QCOMPARE(upload->text(), QString("Upload"));
-    QVERIFY(upload->isDefault());
-    QCOMPARE(child<QPushButton>(dialog.get(), "pushButtonDelete")->text(), QString("Delete report"));
-    QCOMPARE(child<QPushButton>(dialog.get(), "pushButtonClose")->text(), QString("Close"));
+    QVERIFY(child<QPushButton>(dialog.get(), "uploadButton")->isDefault());
 
     // Rows of the main layout, top to bottom.
     auto* rows = qobject_cast<QVBoxLayout*>(dialog->layout());
@@ -150,25 +179,63 @@ void DialogTest::formTextsAndProperties()
     QCOMPARE(rows->itemAt(2)->spacerItem()->sizeHint(), QSize(0, 34));
 }
 
+void DialogTest::hintShowsRedOrGrey_data()
+{
+    QTest::addColumn<int>("group");
+    QTest::addColumn<int>("role");
+    QTest::addColumn<QColor>("colour");
+    const QColor red(255, 0, 0);
+    const QColor grey(120, 120, 120);
+    QTest::newRow("active window text") << int(QPalette::Active) << int(QPalette::WindowText) << red;
+    QTest::newRow("active text") << int(QPalette::Active) << int(QPalette::Text) << red;
+    QTest::newRow("inactive window text") << int(QPalette::Inactive) << int(QPalette::WindowText) << red;
+    QTest::newRow("inactive text") << int(QPalette::Inactive) << int(QPalette::Text) << red;
+    QTest::newRow("disabled window text") << int(QPalette::Disabled) << int(QPalette::WindowText) << grey;
+    QTest::newRow("disabled text") << int(QPalette::Disabled) << int(QPalette::Text) << grey;
+}
+
+void DialogTest::hintShowsRedOrGrey()
+{
+    QFETCH(int, group);
+    QFETCH(int, role);
+    QFETCH(QColor, colour);
+    auto dialog = makeDialog();
+    const QPalette hint = child<QLabel>(dialog.get(), "label_5")->palette();
+    QCOMPARE(hint.color(QPalette::ColorGroup(group), QPalette::ColorRole(role)), colour);
+}
+
 void DialogTest::controlsFollowUploadFlag_data()
 {
     QTest::addColumn<bool>("uploadAllowed");
-    QTest::newRow("allowed") << true;
-    QTest::newRow("not allowed") << false;
+    QTest::addColumn<QString>("widget");
+    QTest::addColumn<int>("enabled");  // -1: not looked at
+    QTest::addColumn<bool>("visible");
+
+    for (const bool allowed : {true, false}) {
+        const char* flag = allowed ? "allowed" : "not allowed";
+        const int followsFlag = allowed ? 1 : 0;
+        QTest::addRow("%s: Upload", flag) << allowed << "uploadButton" << followsFlag << true;
+        QTest::addRow("%s: Delete, hidden either way", flag) << allowed << "pushButtonDelete" << followsFlag << false;
+        QTest::addRow("%s: report file", flag) << allowed << "lineEdit" << followsFlag << true;
+        QTest::addRow("%s: e-mail", flag) << allowed << "lineEditEmail" << followsFlag << true;
+        QTest::addRow("%s: description editable", flag) << allowed << "descriptionTextEdit" << 1 << true;
+        QTest::addRow("%s: Close works", flag) << allowed << "pushButtonClose" << 1 << true;
+        QTest::addRow("%s: no progress before an upload", flag) << allowed << "uploadProgressRow" << -1 << false;
+    }
 }
 
 void DialogTest::controlsFollowUploadFlag()
 {
     QFETCH(bool, uploadAllowed);
+    QFETCH(QString, widget);
+    QFETCH(int, enabled);
+    QFETCH(bool, visible);
     auto dialog = makeDialog("/tmp/dumps", "abc", "text", uploadAllowed);
     dialog->show();
-    for (const char* name : {"uploadButton", "pushButtonDelete", "lineEdit", "lineEditEmail"})
-        QVERIFY2(child(dialog.get(), name)->isEnabled() == uploadAllowed, name);
-    QVERIFY(child(dialog.get(), "descriptionTextEdit")->isEnabled());
-    QVERIFY(child(dialog.get(), "pushButtonClose")->isEnabled());
-    QVERIFY(!child(dialog.get(), "pushButtonDelete")->isVisible());
-    QVERIFY(child(dialog.get(), "pushButtonClose")->isVisible());
-    QVERIFY(!child(dialog.get(), "uploadProgressRow")->isVisible());
+    QWidget* control = child(dialog.get(), widget.toLatin1().constData());
+    if (enabled >= 0)
+        QCOMPARE(control->isEnabled(), enabled == 1);
+    QCOMPARE(control->isVisible(), visible);
 }
 
 void DialogTest::reportFilePathAndRemoval_data()
@@ -288,22 +355,36 @@ void DialogTest::layoutKeepsButtonsAtEdgesAndIntroUnclipped()
     QCOMPARE(child(dialog.get(), "pushButtonClose")->geometry().right(), dialog->width() - 12);
 }
 
-void DialogTest::controlsNamedForScreenReadersAndTabbedInOrder()
+void DialogTest::controlsNamedForScreenReaders_data()
+{
+    QTest::addColumn<QString>("widget");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("report file, by its caption") << "lineEdit" << "Report file:";
+    QTest::newRow("e-mail, by its caption") << "lineEditEmail" << "Email:";
+    QTest::newRow("description, by its prompt")
+        << "descriptionTextEdit" << "Please describe what you were doing in the software when this error occured:";
+    QTest::newRow("progress bar") << "uploadProgress" << "Upload progress";
+    QTest::newRow("Cancel") << "cancelButton" << "Cancel";
+}
+
+void DialogTest::controlsNamedForScreenReaders()
+{
+    QFETCH(QString, widget);
+    QFETCH(QString, name);
+    auto dialog = makeDialog();
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
+    QAccessibleInterface* control =
+        QAccessible::queryAccessibleInterface(child(dialog.get(), widget.toLatin1().constData()));
+    QVERIFY(control);
+    QCOMPARE(control->text(QAccessible::Name), name);
+}
+
+void DialogTest::controlsTabbedInOrder()
 {
     auto dialog = makeDialog();
     dialog->show();
     QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
-    const auto accessibleName = [&](const char* name) {
-        QAccessibleInterface* control = QAccessible::queryAccessibleInterface(child(dialog.get(), name));
-        return control ? control->text(QAccessible::Name) : QString("<no interface>");
-    };
-    QCOMPARE(accessibleName("lineEdit"), QString("Report file:"));
-    QCOMPARE(accessibleName("lineEditEmail"), QString("Email:"));
-    QCOMPARE(accessibleName("descriptionTextEdit"),
-             QString("Please describe what you were doing in the software when this error occured:"));
-    QCOMPARE(accessibleName("uploadProgress"), QString("Upload progress"));
-    QCOMPARE(accessibleName("cancelButton"), QString("Cancel"));
-
     // Tab walks the visible controls in the order they stand, out of the description too.
     child(dialog.get(), "lineEditEmail")->setFocus();
     QStringList visited{QApplication::focusWidget()->objectName()};
@@ -399,7 +480,7 @@ void DialogTest::reportPageKeepsValuesInsideTheirItems()
     QCOMPARE(recorder.opened.size(), 1);
     const QUrl url = recorder.opened[0];
     QCOMPARE(url.host() + (url.port() > 0 ? ":" + QString::number(url.port()) : QString()),
-             QString(Settings::reportServerHost));
+             testSettings().reportServerHost);
     QCOMPARE(url.path(), QString("/visitSR.php"));
     const QUrlQuery query(url);
     QCOMPARE(query.queryItems().size(), 4);

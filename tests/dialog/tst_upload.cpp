@@ -6,7 +6,6 @@
 #include "messagebox_watcher.h"
 #include "recorded_request.h"
 #include "server_process.h"
-#include "settings.h"
 #include "transport/httpclient.h"
 
 #include <QDateTime>
@@ -26,8 +25,21 @@
 
 namespace {
 
+// The report server these tests start, on the loopback interface.
+DialogSettings loopbackSettings()
+{
+    DialogSettings settings;
+    settings.reportServerHost = QString("127.0.0.1:%1").arg(TEST_SERVER_PORT);
+    settings.uploadUrl = QString("http://127.0.0.1:%1/upload.php").arg(TEST_SERVER_PORT);
+    settings.dialogTitle = "Lumvik crash reporter";
+    settings.supportEmailAddress = "hilfe@nordlicht.test";
+    settings.contactEmailAddress = "absturz@nordlicht.test";
+    settings.productWebAddress = "https://nordlicht.test/";
+    return settings;
+}
+
 const QString failureText = QString("The server seems to be down. Please send the report to %1.")
-                                .arg(Settings::supportEmailAddress);
+                                .arg(loopbackSettings().supportEmailAddress);
 const QByteArray dumpBytes("MDMP\x93\xa7\0\x01 minidump bytes\r\n", 24);
 
 std::unique_ptr<ServerProcess> startTestServer(const QString& recordDir, const QStringList& options)
@@ -39,6 +51,9 @@ std::unique_ptr<ServerProcess> startTestServer(const QString& recordDir, const Q
             + options,
         "PORT ");
 }
+
+// Threads of this process, as the kernel counts them.
+int threadCount() { return int(QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size()); }
 
 QString todayUtc() { return QDateTime::currentDateTimeUtc().date().toString("yyyyMMdd"); }
 
@@ -68,6 +83,7 @@ private slots:
     void emptyDirectorySendsAndRemovesTheSameFile();
     void staysResponsiveAndCancels_data();
     void staysResponsiveAndCancels();
+    void destroyedDuringUploadLeavesNoThread();
     void saveCopyKeepsTheReportWithinReach_data();
     void saveCopyKeepsTheReportWithinReach();
 
@@ -102,7 +118,8 @@ void UploadTest::cleanup()
 std::unique_ptr<ZephCrashReporter> UploadTest::makeDialog(const QString& product)
 {
     auto dialog = std::make_unique<ZephCrashReporter>(product, "3.2.1", "Linux 6.1 x86_64", "xx-lang-marker",
-                                                      work->filePath("dumps"), "8c1e-42", "", true);
+                                                      work->filePath("dumps"), "8c1e-42", "", true,
+                                                      loopbackSettings());
     dialog->show();
     return dialog;
 }
@@ -288,7 +305,8 @@ void UploadTest::emptyDirectorySendsAndRemovesTheSameFile()
     dump.close();
     auto server = startTestServer(work->filePath("requests"), {"--status", "200"});
     QVERIFY(server->isReady());
-    auto dialog = std::make_unique<ZephCrashReporter>("Lumvik Studio", "3.2.1", "Linux", "en", "", "8c1e-42", "", true);
+    auto dialog = std::make_unique<ZephCrashReporter>("Lumvik Studio", "3.2.1", "Linux", "en", "", "8c1e-42", "", true,
+                                                      loopbackSettings());
     const QString path = QDir::current().absoluteFilePath("8c1e-42.dmp");
     QCOMPARE(dialog->findChild<QLineEdit*>("lineEdit")->text(), path);
     const auto boxes = clickUpload(*dialog);
@@ -391,6 +409,26 @@ void UploadTest::staysResponsiveAndCancels()
     QCOMPARE(boxes[0].text, QString("Received."));
     QVERIFY(!upload->isEnabled());
     QCOMPARE(readFile("checkpoint"), ("GBP1\n" + todayUtc() + "\n1\n").toLatin1());
+}
+
+void UploadTest::destroyedDuringUploadLeavesNoThread()
+{
+    auto server = startTestServer(work->filePath("requests"), {"--never-answer"});
+    QVERIFY(server->isReady());
+    auto dialog = makeDialog();
+    const int before = threadCount();
+    dialog->findChild<QPushButton*>("uploadButton")->click();
+    QVERIFY(QTest::qWaitFor([&] { return QFile::exists(recorded(1)); }, 10000));
+    QCOMPARE(threadCount(), before + 1);
+
+    // As main does after the event loop: the dialog goes while the server is silent.
+    MessageBoxWatcher watcher;
+    dialog.reset();
+    QCOMPARE(threadCount(), before);
+    QVERIFY(!QFile::exists(work->filePath("dumps/8c1e-42.dmp")));
+    QTest::qWait(100);
+    QVERIFY(watcher.seen.isEmpty());
+    QVERIFY(!QFile::exists("checkpoint"));
 }
 
 void UploadTest::saveCopyKeepsTheReportWithinReach_data()

@@ -13,6 +13,8 @@
 //                    cancel | close-button | escape | close-window
 //                  A step that waits gives up after 30 s; upload, wait-progress and
 //                  wait-idle then record "timedOut".
+//   The report's "boxShownAt" lists when each message box was shown, in seconds
+//   since the epoch, for measuring how soon an outcome reaches the user.
 
 #include "messagebox_watcher.h"
 
@@ -31,6 +33,7 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <chrono>
 #include <functional>
 
 namespace {
@@ -56,7 +59,18 @@ public:
         const QString steps = qEnvironmentVariable("ROBOT_STEPS");
         for (const QString& step : steps.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
             pending.push_back(step);
+        qApp->installEventFilter(this);
         begin();
+    }
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && qobject_cast<QMessageBox*>(object)) {
+            const auto now = std::chrono::system_clock::now().time_since_epoch();
+            shownAt.append(std::chrono::duration<double>(now).count());
+        }
+        return false;
     }
 
 private:
@@ -176,6 +190,10 @@ private:
                                      {QStringLiteral("detailedText"), box.detailedText},
                                      {QStringLiteral("icon"), int(box.icon)}});
         report[QStringLiteral("messageBoxes")] = boxes;
+        QJsonArray times;
+        for (double time : shownAt)
+            times.append(time);
+        report[QStringLiteral("boxShownAt")] = times;
     }
 
     void writeReport()
@@ -190,6 +208,7 @@ private:
     QElapsedTimer waiting;
     QJsonObject report;
     MessageBoxWatcher watcher;
+    QVector<double> shownAt;
 };
 
 void startRobot()

@@ -44,6 +44,8 @@ Usage:
                                            (default 0.5)
   --record-dir DIR  write each request's raw bytes (request line, headers, body) to
                     DIR/request-<k>.bin, k = 1, 2, ..., before answering
+  --answer-times F  append "<k> <seconds since the epoch>" to file F once the k-th
+                    answer has been handed to the network
   --max-seconds S   exit by itself after S seconds (default 30)
   --port N          listen on this port instead of a free one (for programs whose
                     server address is fixed when they are built)
@@ -242,6 +244,9 @@ def serve(conn, number, args, entity, held):
             send_generated_entity(conn, number, args)
         else:
             answer(conn, args, entity)
+        if args.answer_times:
+            with open(args.answer_times, "a") as f:
+                f.write("%d %.6f\n" % (number, time.time()))
         conn.shutdown(socket.SHUT_WR)
         # Let the client read everything before the socket goes away.
         conn.settimeout(5)
@@ -271,6 +276,7 @@ def main():
     parser.add_argument("--max-seconds", type=float, default=30)
     parser.add_argument("--port", type=int, default=0)
     parser.add_argument("--read-rate", type=float)
+    parser.add_argument("--answer-times")
     args = parser.parse_args()
     entity = bytes.fromhex(args.body_hex) if args.body_hex is not None else args.body.encode("utf-8")
 
