@@ -39,7 +39,6 @@ private slots:
     void on_saveCopyButton_clicked();
 
 private:
-    void growToFitIntroText();
     void showProgressRow();
     QString dumpFilePath() const;
     bool removeDumpFile() const;
@@ -58,5 +57,4 @@ private:
     UploadTask* upload = nullptr;  // the running upload, a child of the dialog
     QTimer progressDelay;          // quick uploads finish before any progress shows
     bool uploadHadFocus = false;
-    bool grownForProgressRow = false;
 };
