@@ -72,7 +72,15 @@ Der Bericht enthält nur technische Informationen über die Laufzeitumgebung und
     </message>
 </context>
 <context>
-    <name>FailureDetails</name>
+    <name>QGuiApplication</name>
+    <message>
+        <source>QT_LAYOUT_DIRECTION</source>
+        <comment>Translate this string to the string &apos;LTR&apos; in left-to-right languages or to &apos;RTL&apos; in right-to-left languages (such as Hebrew and Arabic) to get proper widget layout.</comment>
+        <translation>LTR</translation>
+    </message>
+</context>
+<context>
+    <name>ZephCrashReporter</name>
     <message>
         <source>the server</source>
         <translation>dem Server</translation>
@@ -129,17 +137,6 @@ Der Bericht enthält nur technische Informationen über die Laufzeitumgebung und
         <source>The server&apos;s answer was too long to read.</source>
         <translation>Die Antwort des Servers war zu lang, um gelesen zu werden.</translation>
     </message>
-</context>
-<context>
-    <name>QGuiApplication</name>
-    <message>
-        <source>QT_LAYOUT_DIRECTION</source>
-        <comment>Translate this string to the string &apos;LTR&apos; in left-to-right languages or to &apos;RTL&apos; in right-to-left languages (such as Hebrew and Arabic) to get proper widget layout.</comment>
-        <translation>LTR</translation>
-    </message>
-</context>
-<context>
-    <name>ZephCrashReporter</name>
     <message>
         <source>Sending the report...</source>
         <translation>Bericht wird gesendet...</translation>

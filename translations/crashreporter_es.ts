@@ -72,7 +72,15 @@ El informe solo contiene información técnica sobre el entorno de ejecución y 
     </message>
 </context>
 <context>
-    <name>FailureDetails</name>
+    <name>QGuiApplication</name>
+    <message>
+        <source>QT_LAYOUT_DIRECTION</source>
+        <comment>Translate this string to the string &apos;LTR&apos; in left-to-right languages or to &apos;RTL&apos; in right-to-left languages (such as Hebrew and Arabic) to get proper widget layout.</comment>
+        <translation>LTR</translation>
+    </message>
+</context>
+<context>
+    <name>ZephCrashReporter</name>
     <message>
         <source>the server</source>
         <translation>el servidor</translation>
@@ -129,17 +137,6 @@ El informe solo contiene información técnica sobre el entorno de ejecución y 
         <source>The server&apos;s answer was too long to read.</source>
         <translation>La respuesta del servidor era demasiado larga para leerla.</translation>
     </message>
-</context>
-<context>
-    <name>QGuiApplication</name>
-    <message>
-        <source>QT_LAYOUT_DIRECTION</source>
-        <comment>Translate this string to the string &apos;LTR&apos; in left-to-right languages or to &apos;RTL&apos; in right-to-left languages (such as Hebrew and Arabic) to get proper widget layout.</comment>
-        <translation>LTR</translation>
-    </message>
-</context>
-<context>
-    <name>ZephCrashReporter</name>
     <message>
         <source>Sending the report...</source>
         <translation>Enviando el informe...</translation>

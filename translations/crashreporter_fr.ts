@@ -72,7 +72,15 @@ Le rapport contient uniquement des informations techniques sur l&apos;environnem
     </message>
 </context>
 <context>
-    <name>FailureDetails</name>
+    <name>QGuiApplication</name>
+    <message>
+        <source>QT_LAYOUT_DIRECTION</source>
+        <comment>Translate this string to the string &apos;LTR&apos; in left-to-right languages or to &apos;RTL&apos; in right-to-left languages (such as Hebrew and Arabic) to get proper widget layout.</comment>
+        <translation>LTR</translation>
+    </message>
+</context>
+<context>
+    <name>ZephCrashReporter</name>
     <message>
         <source>the server</source>
         <translation>le serveur</translation>
@@ -129,17 +137,6 @@ Le rapport contient uniquement des informations techniques sur l&apos;environnem
         <source>The server&apos;s answer was too long to read.</source>
         <translation>La réponse du serveur était trop longue pour être lue.</translation>
     </message>
-</context>
-<context>
-    <name>QGuiApplication</name>
-    <message>
-        <source>QT_LAYOUT_DIRECTION</source>
-        <comment>Translate this string to the string &apos;LTR&apos; in left-to-right languages or to &apos;RTL&apos; in right-to-left languages (such as Hebrew and Arabic) to get proper widget layout.</comment>
-        <translation>LTR</translation>
-    </message>
-</context>
-<context>
-    <name>ZephCrashReporter</name>
     <message>
         <source>Sending the report...</source>
         <translation>Envoi du rapport...</translation>

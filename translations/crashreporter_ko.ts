@@ -72,7 +72,15 @@ The report only contains technical information on the running environment and so
     </message>
 </context>
 <context>
-    <name>FailureDetails</name>
+    <name>QGuiApplication</name>
+    <message>
+        <source>QT_LAYOUT_DIRECTION</source>
+        <comment>Translate this string to the string &apos;LTR&apos; in left-to-right languages or to &apos;RTL&apos; in right-to-left languages (such as Hebrew and Arabic) to get proper widget layout.</comment>
+        <translation>LTR</translation>
+    </message>
+</context>
+<context>
+    <name>ZephCrashReporter</name>
     <message>
         <source>the server</source>
         <translation>서버</translation>
@@ -129,17 +137,6 @@ The report only contains technical information on the running environment and so
         <source>The server&apos;s answer was too long to read.</source>
         <translation>서버 응답이 너무 길어서 읽을 수 없습니다.</translation>
     </message>
-</context>
-<context>
-    <name>QGuiApplication</name>
-    <message>
-        <source>QT_LAYOUT_DIRECTION</source>
-        <comment>Translate this string to the string &apos;LTR&apos; in left-to-right languages or to &apos;RTL&apos; in right-to-left languages (such as Hebrew and Arabic) to get proper widget layout.</comment>
-        <translation>LTR</translation>
-    </message>
-</context>
-<context>
-    <name>ZephCrashReporter</name>
     <message>
         <source>Sending the report...</source>
         <translation>보고서를 보내는 중...</translation>

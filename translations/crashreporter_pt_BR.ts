@@ -72,7 +72,15 @@ O relatório contém apenas informações técnicas sobre o ambiente de execuç�
     </message>
 </context>
 <context>
-    <name>FailureDetails</name>
+    <name>QGuiApplication</name>
+    <message>
+        <source>QT_LAYOUT_DIRECTION</source>
+        <comment>Translate this string to the string &apos;LTR&apos; in left-to-right languages or to &apos;RTL&apos; in right-to-left languages (such as Hebrew and Arabic) to get proper widget layout.</comment>
+        <translation>LTR</translation>
+    </message>
+</context>
+<context>
+    <name>ZephCrashReporter</name>
     <message>
         <source>the server</source>
         <translation>o servidor</translation>
@@ -129,17 +137,6 @@ O relatório contém apenas informações técnicas sobre o ambiente de execuç�
         <source>The server&apos;s answer was too long to read.</source>
         <translation>A resposta do servidor era longa demais para ser lida.</translation>
     </message>
-</context>
-<context>
-    <name>QGuiApplication</name>
-    <message>
-        <source>QT_LAYOUT_DIRECTION</source>
-        <comment>Translate this string to the string &apos;LTR&apos; in left-to-right languages or to &apos;RTL&apos; in right-to-left languages (such as Hebrew and Arabic) to get proper widget layout.</comment>
-        <translation>LTR</translation>
-    </message>
-</context>
-<context>
-    <name>ZephCrashReporter</name>
     <message>
         <source>Sending the report...</source>
         <translation>Enviando o relatório...</translation>
