@@ -1,3 +1,4 @@
+#include "app/translators.h"
 #include "dialog/dialogsettings.h"
 #include "dialog/zephcrashreporter.h"
 #include "settings.h"
@@ -40,6 +41,7 @@ int main(int argc, char* argv[])
     const auto argument = [&](int position) {
         return position < argc ? QString::fromUtf8(argv[position]) : QString();
     };
+    installTranslators(application, argument(4));
     const bool uploadAllowed = argument(8).toInt() != 0;
 
     ZephCrashReporter dialog(argument(1), argument(2), argument(3), argument(4), argument(5), argument(6),

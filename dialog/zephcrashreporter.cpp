@@ -3,6 +3,7 @@
 #include "dialog/failuredetails.h"
 #include "dialog/uploadtask.h"
 #include "dialog/widetext.h"
+#include "dialog/windowfit.h"
 #include "transport/reportsender.h"
 #include "ui_dialogform.h"
 
@@ -100,9 +101,9 @@ ZephCrashReporter::ZephCrashReporter(const QString& productName, const QString& 
         SlotsByNameWarningFilter quiet;
         form->setupUi(this);
     }
-    // The title is a deployment setting; like the form's texts it goes through the
-    // translation lookup, which without an installed translator returns it unchanged.
-    setWindowTitle(QCoreApplication::translate("Dialog", settings.dialogTitle.toUtf8().constData()));
+    // The form's title is the default one, translated; a title the deployer chose is shown as chosen.
+    if (settings.dialogTitle != QLatin1String("Lumvik crash reporter"))
+        setWindowTitle(settings.dialogTitle);
     // The intro text is translated as one text; the two addresses are deployment settings.
     form->label->setText(form->label->text().arg(settings.contactEmailAddress, settings.productWebAddress));
 
@@ -124,7 +125,7 @@ ZephCrashReporter::ZephCrashReporter(const QString& productName, const QString& 
     progressDelay.setSingleShot(true);
     progressDelay.setInterval(progressDelayMs);
     connect(&progressDelay, &QTimer::timeout, this, &ZephCrashReporter::showProgressRow);
-    growToFitIntroText();
+    WindowFit::fitToTexts(*this, *form);
 }
 
 ZephCrashReporter::~ZephCrashReporter()
@@ -156,27 +157,8 @@ void ZephCrashReporter::keyPressEvent(QKeyEvent* event)
     QDialog::keyPressEvent(event);
 }
 
-void ZephCrashReporter::growToFitIntroText()
-{
-    // The form was drawn for a smaller desktop font; where the platform's font is larger,
-    // grow the initial height rather than clip the word-wrapped intro text.
-    for (int attempt = 0; attempt < 4; ++attempt) {
-        layout()->invalidate();
-        layout()->activate();
-        const int missing = form->label->heightForWidth(form->label->width()) - form->label->height();
-        if (missing <= 0)
-            return;
-        resize(width(), height() + missing);
-    }
-}
-
 void ZephCrashReporter::showProgressRow()
 {
-    // The row's height comes on top of the window's, rather than from the texts above it.
-    if (!grownForProgressRow) {
-        resize(width(), height() + form->uploadProgressRow->sizeHint().height() + layout()->spacing());
-        grownForProgressRow = true;
-    }
     form->uploadProgressRow->show();
     if (uploadHadFocus)
         form->cancelButton->setFocus();

@@ -42,7 +42,6 @@ private slots:
     void on_saveCopyButton_clicked();
 
 private:
-    void growToFitIntroText();
     void showProgressRow();
     bool uploadRunning() const;
     QString dumpFilePath() const;
@@ -64,5 +63,4 @@ private:
     std::unique_ptr<UploadTask> upload;
     QTimer progressDelay;          // quick uploads finish before any progress shows
     bool uploadHadFocus = false;
-    bool grownForProgressRow = false;
 };

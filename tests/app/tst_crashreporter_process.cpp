@@ -75,7 +75,9 @@ void CrashReporterProcessTest::commandLine()
     }
     const QJsonObject shown = run.report.value("initial").toObject();
     QVERIFY(shown.value("visible").toBool());
-    QCOMPARE(shown.value("title").toString(), QString("Lumvik crash reporter"));
+    // The fourth argument picks the translation; English keeps the default title's words.
+    QCOMPARE(shown.value("title").toString(),
+             QString(arguments.value(3) == "fr" ? "Rapport de plantage Lumvik" : "Lumvik crash reporter"));
     QCOMPARE(shown.value("program").toString(), program);
     QCOMPARE(shown.value("reportFile").toString(), QString("/tmp/dumps/abc.dmp"));
     QCOMPARE(shown.value("description").toString(), description);

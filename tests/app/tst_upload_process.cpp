@@ -46,7 +46,7 @@ void UploadProcessTest::uploadsToReportServerThenCloses()
 
     const QJsonArray boxes = run.report.value("messageBoxes").toArray();
     QCOMPARE(boxes.size(), 1);
-    QCOMPARE(boxes[0].toObject().value("title").toString(), QString("Report upload"));
+    QCOMPARE(boxes[0].toObject().value("title").toString(), QString("Bericht hochladen"));  // in German
     const QString reply = boxes[0].toObject().value("text").toString();
     QVERIFY2(reply.startsWith("Thank you. Your report was received as "), qPrintable(reply));
     QVERIFY(!run.report.value("afterUpload").toObject().value("uploadEnabled").toBool());

@@ -64,7 +64,7 @@ void UploadTlsProcessTest::uploadsOnlyToTheTrustedServer()
     QVERIFY(!dumpBytes.isEmpty());
 
     const RobotRun run = runCrashReporter(
-        {"Lumvik Studio", "3.2.1", "Linux 6.1 x86_64", "de", work.filePath("dumps"), "7a1c-02", "It froze.", "1"},
+        {"Lumvik Studio", "3.2.1", "Linux 6.1 x86_64", "en", work.filePath("dumps"), "7a1c-02", "It froze.", "1"},
         {"email ana@example.org", "upload", "close-button"}, work.path());
     QVERIFY2(run.finished, run.standardError.constData());
     QCOMPARE(run.exitCode, 0);

@@ -361,6 +361,7 @@ void UploadTest::staysResponsiveAndCancels()
     dialog->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
     upload->setFocus();
+    const QSize sizeBefore = dialog->size();
     upload->click();
     sinceTick.start();
     ticker.start(50);
@@ -374,6 +375,7 @@ void UploadTest::staysResponsiveAndCancels()
     QVERIFY2(QApplication::focusWidget() == cancel, "the focus, and Return, go to Cancel rather than Close");
     auto* intro = dialog->findChild<QLabel*>("label");
     QVERIFY2(intro->height() >= intro->heightForWidth(intro->width()), "the progress row clips no text");
+    QCOMPARE(dialog->size(), sizeBefore);  // the row's room is kept while it is hidden
     if (bodyStillGoingOut) {
         QVERIFY2(progress->maximum() > 0 && progress->value() < progress->maximum(), "determinate while sending");
     } else {
@@ -393,6 +395,7 @@ void UploadTest::staysResponsiveAndCancels()
     QVERIFY(dialog->isVisible());
     QVERIFY(!progress->isVisible());
     QVERIFY2(QApplication::focusWidget() == upload, "the focus is back on Upload for a retry");
+    QCOMPARE(dialog->size(), sizeBefore);
     QTest::qWait(100);
     QVERIFY(watcher->seen.isEmpty());
     QVERIFY(!QFile::exists("checkpoint"));

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+
+class QCoreApplication;
+
+// Installs the dialog's translation for the UI-language argument (or, failing that, for
+// the user's languages), Qt's own translation of the same language when the system has
+// it, and a product's own translation on top. The translators belong to the
+// application. Returns the language loaded, empty for the source texts.
+QString installTranslators(QCoreApplication& application, const QString& uiLanguage);

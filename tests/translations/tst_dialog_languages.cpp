@@ -1,0 +1,255 @@
+// The dialog built in each shipped language on Qt's offscreen platform: every text
+// translated and within its widget, the window within 640 x 560, the e-mail field wide
+// enough for a whole address, Arabic mirrored, and the failure warning in the same language.
+
+#include "app/translators.h"
+#include "dialog/dialogsettings.h"
+#include "dialog/windowfit.h"
+#include "dialog/zephcrashreporter.h"
+#include "messagebox_watcher.h"
+#include "transport/httpclient.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTranslator>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// The default title, so that it is translated; a loopback address where nothing answers.
+DialogSettings testSettings()
+{
+    DialogSettings settings;
+    settings.reportServerHost = QStringLiteral("127.0.0.1:%1").arg(TEST_SERVER_PORT);
+    settings.uploadUrl = QStringLiteral("http://127.0.0.1:%1/upload.php").arg(TEST_SERVER_PORT);
+    settings.dialogTitle = QStringLiteral("Lumvik crash reporter");
+    settings.supportEmailAddress = QStringLiteral("support@example.com");
+    settings.contactEmailAddress = QStringLiteral("crashreports@example.com");
+    settings.productWebAddress = QStringLiteral("https://www.example.com/");
+    return settings;
+}
+
+// Everything the dialog's widgets show, from the form and from the class.
+struct Shown {
+    const char* objectName;
+    const char* context;
+    const char* source;
+};
+const Shown formTexts[] = {
+    {"label_2", "Dialog", "Report file:"},
+    {"label_4", "Dialog", "Email:"},
+    {"label_5", "Dialog", "(Your email is important if i need to contact you)"},
+    {"label_3", "Dialog", "Please describe what you were doing in the software when this error occured:"},
+    {"uploadButton", "Dialog", "Upload"},
+    {"saveCopyButton", "Dialog", "Save a copy..."},
+    {"pushButtonClose", "Dialog", "Close"},
+    {"cancelButton", "Dialog", "Cancel"},
+};
+
+QString widgetText(const QWidget* widget)
+{
+    if (auto* label = qobject_cast<const QLabel*>(widget))
+        return label->text();
+    if (auto* button = qobject_cast<const QAbstractButton*>(widget))
+        return button->text();
+    return QString();
+}
+
+// Why a label or button does not show its whole text, or empty when it does.
+QString clipped(const QWidget* widget)
+{
+    const QString name = widget->objectName();
+    if (auto* label = qobject_cast<const QLabel*>(widget)) {
+        if (label->wordWrap()) {
+            if (label->heightForWidth(label->width()) > label->height())
+                return QString("%1 needs %2 px of height, has %3").arg(name).arg(label->heightForWidth(label->width())).arg(label->height());
+        } else if (label->sizeHint().width() > label->width() || label->sizeHint().height() > label->height()) {
+            return QString("%1 needs %2 x %3, has %4 x %5").arg(name).arg(label->sizeHint().width())
+                .arg(label->sizeHint().height()).arg(label->width()).arg(label->height());
+        }
+    } else if (auto* button = qobject_cast<const QPushButton*>(widget)) {
+        if (button->sizeHint().width() > button->width() || button->sizeHint().height() > button->height())
+            return QString("%1 needs %2 px, has %3").arg(name).arg(button->sizeHint().width()).arg(button->width());
+    }
+    return QString();
+}
+
+// Whether the field shows the text whole: moving the cursor to its end scrolls nothing.
+bool showsWhole(QLineEdit& field, const QString& text)
+{
+    field.setText(text);
+    field.home(false);
+    const int start = field.inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+    field.end(false);
+    const int end = field.inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+    return end - start >= field.fontMetrics().horizontalAdvance(text) - 1;
+}
+
+void removeTranslators()
+{
+    for (QTranslator* translator : qApp->findChildren<QTranslator*>())
+        delete translator;  // which also uninstalls it
+}
+
+}  // namespace
+
+class DialogLanguagesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void textsFitAndWindowStaysSmall_data();
+    void textsFitAndWindowStaysSmall();
+    void failureWarningSpeaksTheSameLanguage_data();
+    void failureWarningSpeaksTheSameLanguage();
+
+private:
+    std::unique_ptr<ZephCrashReporter> makeDialog(const QString& language);
+    const transport::HttpClientLibrary httpClient;
+    std::unique_ptr<QTemporaryDir> work;
+    QString previousDirectory;
+    const QFont defaultFont = QApplication::font();
+};
+
+void DialogLanguagesTest::init()
+{
+    work = std::make_unique<QTemporaryDir>();
+    QVERIFY(work->isValid());
+    QVERIFY(QDir(work->path()).mkpath("dumps"));
+    QFile dump(work->filePath("dumps/5f3c77a1-9d2e-4b6a.dmp"));
+    QVERIFY(dump.open(QIODevice::WriteOnly) && dump.write("MDMP") == 4);
+    previousDirectory = QDir::currentPath();
+    QDir::setCurrent(work->path());  // the checkpoint file stays in the scratch folder
+}
+
+void DialogLanguagesTest::cleanup()
+{
+    removeTranslators();
+    QApplication::setFont(defaultFont);
+    QDir::setCurrent(previousDirectory);
+    work.reset();
+}
+
+std::unique_ptr<ZephCrashReporter> DialogLanguagesTest::makeDialog(const QString& language)
+{
+    removeTranslators();
+    if (installTranslators(*qApp, language) != language)
+        return nullptr;
+    auto dialog = std::make_unique<ZephCrashReporter>("Lumvik Studio", "3.2.1", "Linux 6.1 x86_64", language,
+                                                      work->filePath("dumps"), "5f3c77a1-9d2e-4b6a", "", true,
+                                                      testSettings());
+    dialog->show();
+    return QTest::qWaitForWindowExposed(dialog.get()) ? std::move(dialog) : nullptr;
+}
+
+void DialogLanguagesTest::textsFitAndWindowStaysSmall_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("pointSize");
+    // A desktop's usual 10 points, where the window must stay small, and the offscreen
+    // platform's own 12, where it may grow but must still clip nothing.
+    for (const int pointSize : {10, 12}) {
+        QTest::addRow("source texts, %dpt", pointSize) << QString() << pointSize;
+        for (const QString& language : QString(SHIPPED_LANGUAGES).split(','))
+            QTest::addRow("%s, %dpt", qPrintable(language), pointSize) << language << pointSize;
+    }
+}
+
+void DialogLanguagesTest::textsFitAndWindowStaysSmall()
+{
+    QFETCH(QString, language);
+    QFETCH(int, pointSize);
+    QFont font = QApplication::font();
+    font.setPointSize(pointSize);
+    QApplication::setFont(font);
+    auto dialog = makeDialog(language);
+    QVERIFY(dialog);
+    const bool translated = !language.isEmpty() && language != "en";
+
+    // The default title is translated, the product name and the path are not.
+    const QString title = QCoreApplication::translate("Dialog", "Lumvik crash reporter");
+    QCOMPARE(dialog->windowTitle(), title);
+    QVERIFY(title.contains("Lumvik"));
+    QCOMPARE(dialog->findChild<QLabel*>("program")->text(), QString("Lumvik Studio"));
+    QVERIFY(dialog->findChild<QLineEdit*>("lineEdit")->text().endsWith("/dumps/5f3c77a1-9d2e-4b6a.dmp"));
+    const QString intro = dialog->findChild<QLabel*>("label")->text();
+    QVERIFY(intro.contains(testSettings().contactEmailAddress) && intro.contains(testSettings().productWebAddress));
+
+    // Every row that can show: the progress row (in both its texts) and "Save a copy...".
+    dialog->findChild<QWidget*>("uploadProgressRow")->show();
+    dialog->findChild<QWidget*>("saveCopyButton")->show();
+    for (const Shown& shown : formTexts) {
+        auto* widget = dialog->findChild<QWidget*>(shown.objectName);
+        QVERIFY2(widget, shown.objectName);
+        if (translated)
+            QVERIFY2(widgetText(widget) != shown.source, shown.objectName);
+        QCOMPARE(widgetText(widget), QCoreApplication::translate(shown.context, shown.source));
+    }
+    auto* status = dialog->findChild<QLabel*>("uploadStatus");
+    for (const char* source : {"Sending the report...", "Waiting for the server..."}) {
+        status->setText(QCoreApplication::translate("ZephCrashReporter", source));
+        if (translated)
+            QVERIFY2(status->text() != source, source);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        for (QWidget* widget : dialog->findChildren<QWidget*>()) {
+            if (widget->isVisible() && (qobject_cast<QLabel*>(widget) || qobject_cast<QPushButton*>(widget)))
+                QVERIFY2(clipped(widget).isEmpty(), qPrintable(clipped(widget)));
+        }
+    }
+
+    qInfo("window %d x %d", dialog->width(), dialog->height());
+    if (pointSize == 10)
+        QVERIFY2(dialog->width() <= WindowFit::maximumWidth && dialog->height() <= WindowFit::maximumHeight,
+                 qPrintable(QString("%1 x %2").arg(dialog->width()).arg(dialog->height())));
+    QVERIFY2(showsWhole(*dialog->findChild<QLineEdit*>("lineEditEmail"), "ana.kovac@example.org"),
+             "the e-mail field shows a 21-character address whole");
+
+    // Right to left for Arabic: "Upload" at the right edge, "Close" at the left.
+    const auto* upload = dialog->findChild<QWidget*>("uploadButton");
+    const auto* close = dialog->findChild<QWidget*>("pushButtonClose");
+    QCOMPARE(dialog->isRightToLeft(), language == "ar");
+    QCOMPARE(upload->x() > close->x(), language == "ar");
+}
+
+void DialogLanguagesTest::failureWarningSpeaksTheSameLanguage_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::newRow("source texts") << QString();
+    for (const char* language : {"de", "ja", "ar", "pt_BR", "en"})
+        QTest::newRow(language) << language;
+}
+
+void DialogLanguagesTest::failureWarningSpeaksTheSameLanguage()
+{
+    QFETCH(QString, language);
+    auto dialog = makeDialog(language);
+    QVERIFY(dialog);
+    // Nothing listens on the test port: the connection is refused at once.
+    MessageBoxWatcher watcher;
+    dialog->findChild<QPushButton*>("uploadButton")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!watcher.seen.isEmpty(), 20000);
+
+    const SeenMessageBox& box = watcher.seen.front();
+    QCOMPARE(box.title, QCoreApplication::translate("ZephCrashReporter", "Report upload"));
+    QCOMPARE(box.text, QCoreApplication::translate("ZephCrashReporter",
+                                                   "The server seems to be down. Please send the report to %1.")
+                           .arg(testSettings().supportEmailAddress));
+    QVERIFY(box.text.contains(testSettings().supportEmailAddress));
+    const QString detailSource = "Could not connect to %1: %2.";
+    const QString detail = QCoreApplication::translate("ZephCrashReporter", qPrintable(detailSource));
+    QVERIFY2(box.detailedText.startsWith(detail.left(detail.indexOf("%1"))), qPrintable(box.detailedText));
+    QVERIFY(box.detailedText.contains("127.0.0.1"));
+    if (!language.isEmpty() && language != "en")
+        QVERIFY2(detail != detailSource && box.title != "Report upload", "the failure is told in the language");
+}
+
+QTEST_MAIN(DialogLanguagesTest)
+#include "tst_dialog_languages.moc"

@@ -1,0 +1,173 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ar">
+<context>
+    <name>Dialog</name>
+    <message>
+        <source>Lumvik crash reporter</source>
+        <translation>أداة الإبلاغ عن أعطال Lumvik</translation>
+    </message>
+    <message>
+        <source>Program Name</source>
+        <translation>اسم البرنامج</translation>
+    </message>
+    <message>
+        <source>An unexpected error has occured during sofware execution, and we apologize for that.
+
+To help us at improving the software and your user experience, you can upload the report file or send it at %1.
+Note: this email box is used only for this matter and we don&apos;t answer to question ask through this email. Our support is done through contact page available at %2.
+
+The report only contains technical information on the running environment and software internal details. No personal details are included in it.</source>
+        <extracomment>%1 is the contact e-mail address for crash reports, %2 the product&apos;s web address.</extracomment>
+        <translation>حدث خطأ غير متوقع أثناء تشغيل البرنامج، ونعتذر عن ذلك.
+
+لمساعدتنا في تحسين البرنامج وتجربتك في استخدامه، يمكنك رفع ملف التقرير أو إرساله إلى %1.
+ملاحظة: يُستخدم صندوق البريد هذا لهذا الغرض فقط، ولا نجيب عن الأسئلة المرسلة إليه. نقدّم الدعم عبر صفحة الاتصال المتاحة على %2.
+
+لا يحتوي التقرير إلا على معلومات تقنية عن بيئة التشغيل وتفاصيل داخلية للبرنامج، ولا يتضمن أي بيانات شخصية.</translation>
+    </message>
+    <message>
+        <source>Report file:</source>
+        <translation>ملف التقرير:</translation>
+    </message>
+    <message>
+        <source>Email:</source>
+        <translation>البريد الإلكتروني:</translation>
+    </message>
+    <message>
+        <source>(Your email is important if i need to contact you)</source>
+        <translation>(بريدك الإلكتروني مهم إذا احتجنا إلى التواصل معك)</translation>
+    </message>
+    <message>
+        <source>Please describe what you were doing in the software when this error occured:</source>
+        <translation>يرجى وصف ما كنت تفعله في البرنامج عند حدوث هذا الخطأ:</translation>
+    </message>
+    <message>
+        <source>Sending the report...</source>
+        <translation>جارٍ إرسال التقرير...</translation>
+    </message>
+    <message>
+        <source>Upload progress</source>
+        <translation>تقدّم الرفع</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>إلغاء</translation>
+    </message>
+    <message>
+        <source>Upload</source>
+        <translation>رفع</translation>
+    </message>
+    <message>
+        <source>Save a copy...</source>
+        <translation>حفظ نسخة...</translation>
+    </message>
+    <message>
+        <source>Delete report</source>
+        <translation>حذف التقرير</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>إغلاق</translation>
+    </message>
+</context>
+<context>
+    <name>QGuiApplication</name>
+    <message>
+        <source>QT_LAYOUT_DIRECTION</source>
+        <comment>Translate this string to the string &apos;LTR&apos; in left-to-right languages or to &apos;RTL&apos; in right-to-left languages (such as Hebrew and Arabic) to get proper widget layout.</comment>
+        <translation>RTL</translation>
+    </message>
+</context>
+<context>
+    <name>ZephCrashReporter</name>
+    <message>
+        <source>the server</source>
+        <translation>الخادم</translation>
+    </message>
+    <message>
+        <source>The upload address or a report field is not valid.</source>
+        <translation>عنوان الرفع أو أحد حقول التقرير غير صالح.</translation>
+    </message>
+    <message>
+        <source>No report file at %1.</source>
+        <translation>لا يوجد ملف تقرير في %1.</translation>
+    </message>
+    <message>
+        <source>The report file %1 changed while it was being sent.</source>
+        <translation>تغيّر ملف التقرير %1 أثناء إرساله.</translation>
+    </message>
+    <message>
+        <source>Could not connect to %1.</source>
+        <translation>تعذّر الاتصال بـ %1.</translation>
+    </message>
+    <message>
+        <source>Could not connect to %1: %2.</source>
+        <translation>تعذّر الاتصال بـ %1: %2.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s certificate was not accepted.</source>
+        <translation>لم تُقبل شهادة الخادم.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s certificate was not accepted: %1.</source>
+        <translation>لم تُقبل شهادة الخادم: %1.</translation>
+    </message>
+    <message>
+        <source>No answer from the server for %1 s.</source>
+        <translation>لا ردّ من الخادم منذ %1 ث.</translation>
+    </message>
+    <message>
+        <source>Sending the report failed.</source>
+        <translation>فشل إرسال التقرير.</translation>
+    </message>
+    <message>
+        <source>Sending the report failed: %1.</source>
+        <translation>فشل إرسال التقرير: %1.</translation>
+    </message>
+    <message>
+        <source>The server answered with status %1.</source>
+        <translation>ردّ الخادم بالحالة %1.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s answer ended before it was complete.</source>
+        <translation>انتهى ردّ الخادم قبل اكتماله.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s answer was too long to read.</source>
+        <translation>ردّ الخادم أطول من أن يُقرأ.</translation>
+    </message>
+    <message>
+        <source>Sending the report...</source>
+        <translation>جارٍ إرسال التقرير...</translation>
+    </message>
+    <message>
+        <source>Save a copy of the report</source>
+        <translation>حفظ نسخة من التقرير</translation>
+    </message>
+    <message>
+        <source>Crash reports (*.dmp)</source>
+        <translation>تقارير الأعطال (*.dmp)</translation>
+    </message>
+    <message>
+        <source>Save a copy</source>
+        <translation>حفظ نسخة</translation>
+    </message>
+    <message>
+        <source>The report could not be saved as %1.</source>
+        <translation>تعذّر حفظ التقرير باسم %1.</translation>
+    </message>
+    <message>
+        <source>Waiting for the server...</source>
+        <translation>في انتظار الخادم...</translation>
+    </message>
+    <message>
+        <source>Report upload</source>
+        <translation>رفع التقرير</translation>
+    </message>
+    <message>
+        <source>The server seems to be down. Please send the report to %1.</source>
+        <translation>يبدو أن الخادم متوقف. يرجى إرسال التقرير إلى %1.</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,173 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de">
+<context>
+    <name>Dialog</name>
+    <message>
+        <source>Lumvik crash reporter</source>
+        <translation>Lumvik-Absturzmelder</translation>
+    </message>
+    <message>
+        <source>Program Name</source>
+        <translation>Programmname</translation>
+    </message>
+    <message>
+        <source>An unexpected error has occured during sofware execution, and we apologize for that.
+
+To help us at improving the software and your user experience, you can upload the report file or send it at %1.
+Note: this email box is used only for this matter and we don&apos;t answer to question ask through this email. Our support is done through contact page available at %2.
+
+The report only contains technical information on the running environment and software internal details. No personal details are included in it.</source>
+        <extracomment>%1 is the contact e-mail address for crash reports, %2 the product&apos;s web address.</extracomment>
+        <translation>Bei der Ausführung der Software ist ein unerwarteter Fehler aufgetreten. Bitte entschuldigen Sie dies.
+
+Um uns zu helfen, die Software und Ihre Erfahrung damit zu verbessern, können Sie die Berichtsdatei hochladen oder an %1 senden.
+Hinweis: Dieses Postfach dient nur diesem Zweck; Fragen, die an diese Adresse geschickt werden, beantworten wir nicht. Unser Support ist über die Kontaktseite unter %2 erreichbar.
+
+Der Bericht enthält nur technische Informationen über die Laufzeitumgebung und interne Details der Software. Persönliche Daten sind darin nicht enthalten.</translation>
+    </message>
+    <message>
+        <source>Report file:</source>
+        <translation>Berichtsdatei:</translation>
+    </message>
+    <message>
+        <source>Email:</source>
+        <translation>E-Mail:</translation>
+    </message>
+    <message>
+        <source>(Your email is important if i need to contact you)</source>
+        <translation>(Ihre E-Mail-Adresse ist wichtig, falls wir Sie kontaktieren müssen)</translation>
+    </message>
+    <message>
+        <source>Please describe what you were doing in the software when this error occured:</source>
+        <translation>Bitte beschreiben Sie, was Sie in der Software getan haben, als dieser Fehler auftrat:</translation>
+    </message>
+    <message>
+        <source>Sending the report...</source>
+        <translation>Bericht wird gesendet...</translation>
+    </message>
+    <message>
+        <source>Upload progress</source>
+        <translation>Fortschritt des Hochladens</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Upload</source>
+        <translation>Hochladen</translation>
+    </message>
+    <message>
+        <source>Save a copy...</source>
+        <translation>Kopie speichern...</translation>
+    </message>
+    <message>
+        <source>Delete report</source>
+        <translation>Bericht löschen</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+</context>
+<context>
+    <name>QGuiApplication</name>
+    <message>
+        <source>QT_LAYOUT_DIRECTION</source>
+        <comment>Translate this string to the string &apos;LTR&apos; in left-to-right languages or to &apos;RTL&apos; in right-to-left languages (such as Hebrew and Arabic) to get proper widget layout.</comment>
+        <translation>LTR</translation>
+    </message>
+</context>
+<context>
+    <name>ZephCrashReporter</name>
+    <message>
+        <source>the server</source>
+        <translation>dem Server</translation>
+    </message>
+    <message>
+        <source>The upload address or a report field is not valid.</source>
+        <translation>Die Upload-Adresse oder ein Feld des Berichts ist ungültig.</translation>
+    </message>
+    <message>
+        <source>No report file at %1.</source>
+        <translation>Keine Berichtsdatei unter %1.</translation>
+    </message>
+    <message>
+        <source>The report file %1 changed while it was being sent.</source>
+        <translation>Die Berichtsdatei %1 hat sich während des Sendens geändert.</translation>
+    </message>
+    <message>
+        <source>Could not connect to %1.</source>
+        <translation>Verbindung zu %1 konnte nicht hergestellt werden.</translation>
+    </message>
+    <message>
+        <source>Could not connect to %1: %2.</source>
+        <translation>Verbindung zu %1 konnte nicht hergestellt werden: %2.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s certificate was not accepted.</source>
+        <translation>Das Zertifikat des Servers wurde nicht akzeptiert.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s certificate was not accepted: %1.</source>
+        <translation>Das Zertifikat des Servers wurde nicht akzeptiert: %1.</translation>
+    </message>
+    <message>
+        <source>No answer from the server for %1 s.</source>
+        <translation>Seit %1 s keine Antwort vom Server.</translation>
+    </message>
+    <message>
+        <source>Sending the report failed.</source>
+        <translation>Das Senden des Berichts ist fehlgeschlagen.</translation>
+    </message>
+    <message>
+        <source>Sending the report failed: %1.</source>
+        <translation>Das Senden des Berichts ist fehlgeschlagen: %1.</translation>
+    </message>
+    <message>
+        <source>The server answered with status %1.</source>
+        <translation>Der Server antwortete mit dem Status %1.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s answer ended before it was complete.</source>
+        <translation>Die Antwort des Servers brach ab, bevor sie vollständig war.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s answer was too long to read.</source>
+        <translation>Die Antwort des Servers war zu lang, um gelesen zu werden.</translation>
+    </message>
+    <message>
+        <source>Sending the report...</source>
+        <translation>Bericht wird gesendet...</translation>
+    </message>
+    <message>
+        <source>Save a copy of the report</source>
+        <translation>Eine Kopie des Berichts speichern</translation>
+    </message>
+    <message>
+        <source>Crash reports (*.dmp)</source>
+        <translation>Absturzberichte (*.dmp)</translation>
+    </message>
+    <message>
+        <source>Save a copy</source>
+        <translation>Kopie speichern</translation>
+    </message>
+    <message>
+        <source>The report could not be saved as %1.</source>
+        <translation>Der Bericht konnte nicht als %1 gespeichert werden.</translation>
+    </message>
+    <message>
+        <source>Waiting for the server...</source>
+        <translation>Warten auf den Server...</translation>
+    </message>
+    <message>
+        <source>Report upload</source>
+        <translation>Bericht hochladen</translation>
+    </message>
+    <message>
+        <source>The server seems to be down. Please send the report to %1.</source>
+        <translation>Der Server scheint nicht erreichbar zu sein. Bitte senden Sie den Bericht an %1.</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,173 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en">
+<context>
+    <name>Dialog</name>
+    <message>
+        <source>Lumvik crash reporter</source>
+        <translation>Lumvik crash reporter</translation>
+    </message>
+    <message>
+        <source>Program Name</source>
+        <translation>Program Name</translation>
+    </message>
+    <message>
+        <source>An unexpected error has occured during sofware execution, and we apologize for that.
+
+To help us at improving the software and your user experience, you can upload the report file or send it at %1.
+Note: this email box is used only for this matter and we don&apos;t answer to question ask through this email. Our support is done through contact page available at %2.
+
+The report only contains technical information on the running environment and software internal details. No personal details are included in it.</source>
+        <extracomment>%1 is the contact e-mail address for crash reports, %2 the product&apos;s web address.</extracomment>
+        <translation>An unexpected error occurred while the software was running. We apologize for the inconvenience.
+
+To help us improve the software and your experience with it, you can upload the report file or send it to %1.
+Note: this mailbox is used only for crash reports, and we do not answer questions sent to it. Support is provided through the contact page at %2.
+
+The report contains only technical information about the running environment and the software&apos;s internals. It includes no personal details.</translation>
+    </message>
+    <message>
+        <source>Report file:</source>
+        <translation>Report file:</translation>
+    </message>
+    <message>
+        <source>Email:</source>
+        <translation>Email:</translation>
+    </message>
+    <message>
+        <source>(Your email is important if i need to contact you)</source>
+        <translation>(Your email address is important if we need to contact you)</translation>
+    </message>
+    <message>
+        <source>Please describe what you were doing in the software when this error occured:</source>
+        <translation>Please describe what you were doing in the software when this error occurred:</translation>
+    </message>
+    <message>
+        <source>Sending the report...</source>
+        <translation>Sending the report...</translation>
+    </message>
+    <message>
+        <source>Upload progress</source>
+        <translation>Upload progress</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Upload</source>
+        <translation>Upload</translation>
+    </message>
+    <message>
+        <source>Save a copy...</source>
+        <translation>Save a copy...</translation>
+    </message>
+    <message>
+        <source>Delete report</source>
+        <translation>Delete report</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+</context>
+<context>
+    <name>QGuiApplication</name>
+    <message>
+        <source>QT_LAYOUT_DIRECTION</source>
+        <comment>Translate this string to the string &apos;LTR&apos; in left-to-right languages or to &apos;RTL&apos; in right-to-left languages (such as Hebrew and Arabic) to get proper widget layout.</comment>
+        <translation>LTR</translation>
+    </message>
+</context>
+<context>
+    <name>ZephCrashReporter</name>
+    <message>
+        <source>the server</source>
+        <translation>the server</translation>
+    </message>
+    <message>
+        <source>The upload address or a report field is not valid.</source>
+        <translation>The upload address or a report field is not valid.</translation>
+    </message>
+    <message>
+        <source>No report file at %1.</source>
+        <translation>No report file at %1.</translation>
+    </message>
+    <message>
+        <source>The report file %1 changed while it was being sent.</source>
+        <translation>The report file %1 changed while it was being sent.</translation>
+    </message>
+    <message>
+        <source>Could not connect to %1.</source>
+        <translation>Could not connect to %1.</translation>
+    </message>
+    <message>
+        <source>Could not connect to %1: %2.</source>
+        <translation>Could not connect to %1: %2.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s certificate was not accepted.</source>
+        <translation>The server&apos;s certificate was not accepted.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s certificate was not accepted: %1.</source>
+        <translation>The server&apos;s certificate was not accepted: %1.</translation>
+    </message>
+    <message>
+        <source>No answer from the server for %1 s.</source>
+        <translation>No answer from the server for %1 s.</translation>
+    </message>
+    <message>
+        <source>Sending the report failed.</source>
+        <translation>Sending the report failed.</translation>
+    </message>
+    <message>
+        <source>Sending the report failed: %1.</source>
+        <translation>Sending the report failed: %1.</translation>
+    </message>
+    <message>
+        <source>The server answered with status %1.</source>
+        <translation>The server answered with status %1.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s answer ended before it was complete.</source>
+        <translation>The server&apos;s answer ended before it was complete.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s answer was too long to read.</source>
+        <translation>The server&apos;s answer was too long to read.</translation>
+    </message>
+    <message>
+        <source>Sending the report...</source>
+        <translation>Sending the report...</translation>
+    </message>
+    <message>
+        <source>Save a copy of the report</source>
+        <translation>Save a copy of the report</translation>
+    </message>
+    <message>
+        <source>Crash reports (*.dmp)</source>
+        <translation>Crash reports (*.dmp)</translation>
+    </message>
+    <message>
+        <source>Save a copy</source>
+        <translation>Save a copy</translation>
+    </message>
+    <message>
+        <source>The report could not be saved as %1.</source>
+        <translation>The report could not be saved as %1.</translation>
+    </message>
+    <message>
+        <source>Waiting for the server...</source>
+        <translation>Waiting for the server...</translation>
+    </message>
+    <message>
+        <source>Report upload</source>
+        <translation>Report upload</translation>
+    </message>
+    <message>
+        <source>The server seems to be down. Please send the report to %1.</source>
+        <translation>The server seems to be down. Please send the report to %1.</translation>
+    </message>
+</context>
+</TS>

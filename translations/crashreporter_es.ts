@@ -1,0 +1,173 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="es">
+<context>
+    <name>Dialog</name>
+    <message>
+        <source>Lumvik crash reporter</source>
+        <translation>Informe de fallos de Lumvik</translation>
+    </message>
+    <message>
+        <source>Program Name</source>
+        <translation>Nombre del programa</translation>
+    </message>
+    <message>
+        <source>An unexpected error has occured during sofware execution, and we apologize for that.
+
+To help us at improving the software and your user experience, you can upload the report file or send it at %1.
+Note: this email box is used only for this matter and we don&apos;t answer to question ask through this email. Our support is done through contact page available at %2.
+
+The report only contains technical information on the running environment and software internal details. No personal details are included in it.</source>
+        <extracomment>%1 is the contact e-mail address for crash reports, %2 the product&apos;s web address.</extracomment>
+        <translation>Se ha producido un error inesperado durante la ejecución del software. Le pedimos disculpas.
+
+Para ayudarnos a mejorar el software y su experiencia de uso, puede subir el archivo del informe o enviarlo a %1.
+Nota: este buzón se usa solo para este fin y no respondemos a las preguntas que se envían a esta dirección. Nuestra asistencia se ofrece a través de la página de contacto disponible en %2.
+
+El informe solo contiene información técnica sobre el entorno de ejecución y detalles internos del software. No incluye ningún dato personal.</translation>
+    </message>
+    <message>
+        <source>Report file:</source>
+        <translation>Archivo del informe:</translation>
+    </message>
+    <message>
+        <source>Email:</source>
+        <translation>Correo electrónico:</translation>
+    </message>
+    <message>
+        <source>(Your email is important if i need to contact you)</source>
+        <translation>(Su correo electrónico es importante por si necesitamos ponernos en contacto con usted)</translation>
+    </message>
+    <message>
+        <source>Please describe what you were doing in the software when this error occured:</source>
+        <translation>Describa qué estaba haciendo en el software cuando se produjo este error:</translation>
+    </message>
+    <message>
+        <source>Sending the report...</source>
+        <translation>Enviando el informe...</translation>
+    </message>
+    <message>
+        <source>Upload progress</source>
+        <translation>Progreso del envío</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Upload</source>
+        <translation>Enviar</translation>
+    </message>
+    <message>
+        <source>Save a copy...</source>
+        <translation>Guardar una copia...</translation>
+    </message>
+    <message>
+        <source>Delete report</source>
+        <translation>Eliminar informe</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Cerrar</translation>
+    </message>
+</context>
+<context>
+    <name>QGuiApplication</name>
+    <message>
+        <source>QT_LAYOUT_DIRECTION</source>
+        <comment>Translate this string to the string &apos;LTR&apos; in left-to-right languages or to &apos;RTL&apos; in right-to-left languages (such as Hebrew and Arabic) to get proper widget layout.</comment>
+        <translation>LTR</translation>
+    </message>
+</context>
+<context>
+    <name>ZephCrashReporter</name>
+    <message>
+        <source>the server</source>
+        <translation>el servidor</translation>
+    </message>
+    <message>
+        <source>The upload address or a report field is not valid.</source>
+        <translation>La dirección de envío o un campo del informe no es válido.</translation>
+    </message>
+    <message>
+        <source>No report file at %1.</source>
+        <translation>No hay ningún archivo de informe en %1.</translation>
+    </message>
+    <message>
+        <source>The report file %1 changed while it was being sent.</source>
+        <translation>El archivo de informe %1 cambió mientras se enviaba.</translation>
+    </message>
+    <message>
+        <source>Could not connect to %1.</source>
+        <translation>No se pudo conectar con %1.</translation>
+    </message>
+    <message>
+        <source>Could not connect to %1: %2.</source>
+        <translation>No se pudo conectar con %1: %2.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s certificate was not accepted.</source>
+        <translation>No se aceptó el certificado del servidor.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s certificate was not accepted: %1.</source>
+        <translation>No se aceptó el certificado del servidor: %1.</translation>
+    </message>
+    <message>
+        <source>No answer from the server for %1 s.</source>
+        <translation>Sin respuesta del servidor durante %1 s.</translation>
+    </message>
+    <message>
+        <source>Sending the report failed.</source>
+        <translation>Falló el envío del informe.</translation>
+    </message>
+    <message>
+        <source>Sending the report failed: %1.</source>
+        <translation>Falló el envío del informe: %1.</translation>
+    </message>
+    <message>
+        <source>The server answered with status %1.</source>
+        <translation>El servidor respondió con el estado %1.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s answer ended before it was complete.</source>
+        <translation>La respuesta del servidor terminó antes de estar completa.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s answer was too long to read.</source>
+        <translation>La respuesta del servidor era demasiado larga para leerla.</translation>
+    </message>
+    <message>
+        <source>Sending the report...</source>
+        <translation>Enviando el informe...</translation>
+    </message>
+    <message>
+        <source>Save a copy of the report</source>
+        <translation>Guardar una copia del informe</translation>
+    </message>
+    <message>
+        <source>Crash reports (*.dmp)</source>
+        <translation>Informes de fallos (*.dmp)</translation>
+    </message>
+    <message>
+        <source>Save a copy</source>
+        <translation>Guardar una copia</translation>
+    </message>
+    <message>
+        <source>The report could not be saved as %1.</source>
+        <translation>No se pudo guardar el informe como %1.</translation>
+    </message>
+    <message>
+        <source>Waiting for the server...</source>
+        <translation>Esperando al servidor...</translation>
+    </message>
+    <message>
+        <source>Report upload</source>
+        <translation>Envío del informe</translation>
+    </message>
+    <message>
+        <source>The server seems to be down. Please send the report to %1.</source>
+        <translation>Parece que el servidor no está disponible. Envíe el informe a %1.</translation>
+    </message>
+</context>
+</TS>

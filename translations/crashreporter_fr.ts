@@ -1,0 +1,173 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="fr">
+<context>
+    <name>Dialog</name>
+    <message>
+        <source>Lumvik crash reporter</source>
+        <translation>Rapport de plantage Lumvik</translation>
+    </message>
+    <message>
+        <source>Program Name</source>
+        <translation>Nom du programme</translation>
+    </message>
+    <message>
+        <source>An unexpected error has occured during sofware execution, and we apologize for that.
+
+To help us at improving the software and your user experience, you can upload the report file or send it at %1.
+Note: this email box is used only for this matter and we don&apos;t answer to question ask through this email. Our support is done through contact page available at %2.
+
+The report only contains technical information on the running environment and software internal details. No personal details are included in it.</source>
+        <extracomment>%1 is the contact e-mail address for crash reports, %2 the product&apos;s web address.</extracomment>
+        <translation>Une erreur inattendue s&apos;est produite pendant l&apos;exécution du logiciel&#xa0;; veuillez nous en excuser.
+
+Pour nous aider à améliorer le logiciel et votre expérience, vous pouvez envoyer le fichier de rapport ou le transmettre à %1.
+Remarque&#xa0;: cette adresse sert uniquement à cet usage et nous ne répondons pas aux questions qui y sont envoyées. Notre assistance passe par la page de contact disponible à l&apos;adresse %2.
+
+Le rapport contient uniquement des informations techniques sur l&apos;environnement d&apos;exécution et des détails internes du logiciel. Aucune donnée personnelle n&apos;y figure.</translation>
+    </message>
+    <message>
+        <source>Report file:</source>
+        <translation>Fichier de rapport&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Email:</source>
+        <translation>E-mail&#xa0;:</translation>
+    </message>
+    <message>
+        <source>(Your email is important if i need to contact you)</source>
+        <translation>(Votre adresse e-mail est importante si nous devons vous contacter)</translation>
+    </message>
+    <message>
+        <source>Please describe what you were doing in the software when this error occured:</source>
+        <translation>Veuillez décrire ce que vous faisiez dans le logiciel lorsque cette erreur s&apos;est produite&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Sending the report...</source>
+        <translation>Envoi du rapport...</translation>
+    </message>
+    <message>
+        <source>Upload progress</source>
+        <translation>Progression de l&apos;envoi</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Upload</source>
+        <translation>Envoyer</translation>
+    </message>
+    <message>
+        <source>Save a copy...</source>
+        <translation>Enregistrer une copie...</translation>
+    </message>
+    <message>
+        <source>Delete report</source>
+        <translation>Supprimer le rapport</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fermer</translation>
+    </message>
+</context>
+<context>
+    <name>QGuiApplication</name>
+    <message>
+        <source>QT_LAYOUT_DIRECTION</source>
+        <comment>Translate this string to the string &apos;LTR&apos; in left-to-right languages or to &apos;RTL&apos; in right-to-left languages (such as Hebrew and Arabic) to get proper widget layout.</comment>
+        <translation>LTR</translation>
+    </message>
+</context>
+<context>
+    <name>ZephCrashReporter</name>
+    <message>
+        <source>the server</source>
+        <translation>le serveur</translation>
+    </message>
+    <message>
+        <source>The upload address or a report field is not valid.</source>
+        <translation>L&apos;adresse d&apos;envoi ou un champ du rapport n&apos;est pas valide.</translation>
+    </message>
+    <message>
+        <source>No report file at %1.</source>
+        <translation>Aucun fichier de rapport à l&apos;emplacement %1.</translation>
+    </message>
+    <message>
+        <source>The report file %1 changed while it was being sent.</source>
+        <translation>Le fichier de rapport %1 a été modifié pendant son envoi.</translation>
+    </message>
+    <message>
+        <source>Could not connect to %1.</source>
+        <translation>Impossible d&apos;établir une connexion avec %1.</translation>
+    </message>
+    <message>
+        <source>Could not connect to %1: %2.</source>
+        <translation>Impossible d&apos;établir une connexion avec %1&#xa0;: %2.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s certificate was not accepted.</source>
+        <translation>Le certificat du serveur n&apos;a pas été accepté.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s certificate was not accepted: %1.</source>
+        <translation>Le certificat du serveur n&apos;a pas été accepté&#xa0;: %1.</translation>
+    </message>
+    <message>
+        <source>No answer from the server for %1 s.</source>
+        <translation>Aucune réponse du serveur depuis %1 s.</translation>
+    </message>
+    <message>
+        <source>Sending the report failed.</source>
+        <translation>L&apos;envoi du rapport a échoué.</translation>
+    </message>
+    <message>
+        <source>Sending the report failed: %1.</source>
+        <translation>L&apos;envoi du rapport a échoué&#xa0;: %1.</translation>
+    </message>
+    <message>
+        <source>The server answered with status %1.</source>
+        <translation>Le serveur a répondu avec le code d&apos;état %1.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s answer ended before it was complete.</source>
+        <translation>La réponse du serveur s&apos;est interrompue avant d&apos;être complète.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s answer was too long to read.</source>
+        <translation>La réponse du serveur était trop longue pour être lue.</translation>
+    </message>
+    <message>
+        <source>Sending the report...</source>
+        <translation>Envoi du rapport...</translation>
+    </message>
+    <message>
+        <source>Save a copy of the report</source>
+        <translation>Enregistrer une copie du rapport</translation>
+    </message>
+    <message>
+        <source>Crash reports (*.dmp)</source>
+        <translation>Rapports de plantage (*.dmp)</translation>
+    </message>
+    <message>
+        <source>Save a copy</source>
+        <translation>Enregistrer une copie</translation>
+    </message>
+    <message>
+        <source>The report could not be saved as %1.</source>
+        <translation>Le rapport n&apos;a pas pu être enregistré sous %1.</translation>
+    </message>
+    <message>
+        <source>Waiting for the server...</source>
+        <translation>En attente du serveur...</translation>
+    </message>
+    <message>
+        <source>Report upload</source>
+        <translation>Envoi du rapport</translation>
+    </message>
+    <message>
+        <source>The server seems to be down. Please send the report to %1.</source>
+        <translation>Le serveur semble indisponible. Veuillez envoyer le rapport à %1.</translation>
+    </message>
+</context>
+</TS>

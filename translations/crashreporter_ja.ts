@@ -1,0 +1,173 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ja">
+<context>
+    <name>Dialog</name>
+    <message>
+        <source>Lumvik crash reporter</source>
+        <translation>Lumvik クラッシュレポーター</translation>
+    </message>
+    <message>
+        <source>Program Name</source>
+        <translation>プログラム名</translation>
+    </message>
+    <message>
+        <source>An unexpected error has occured during sofware execution, and we apologize for that.
+
+To help us at improving the software and your user experience, you can upload the report file or send it at %1.
+Note: this email box is used only for this matter and we don&apos;t answer to question ask through this email. Our support is done through contact page available at %2.
+
+The report only contains technical information on the running environment and software internal details. No personal details are included in it.</source>
+        <extracomment>%1 is the contact e-mail address for crash reports, %2 the product&apos;s web address.</extracomment>
+        <translation>ソフトウェアの実行中に予期しないエラーが発生しました。ご迷惑をおかけして申し訳ありません。
+
+ソフトウェアと使用体験の改善にご協力いただける場合は、レポートファイルをアップロードするか、%1 宛てに送信してください。
+注意: このメールアドレスはこの目的専用であり、このアドレスに送られたご質問にはお答えしていません。サポートは %2 のお問い合わせページで承っております。
+
+レポートには実行環境とソフトウェア内部に関する技術的な情報のみが含まれ、個人情報は一切含まれません。</translation>
+    </message>
+    <message>
+        <source>Report file:</source>
+        <translation>レポートファイル:</translation>
+    </message>
+    <message>
+        <source>Email:</source>
+        <translation>メール:</translation>
+    </message>
+    <message>
+        <source>(Your email is important if i need to contact you)</source>
+        <translation>（ご連絡が必要になった場合のため、メールアドレスは重要です）</translation>
+    </message>
+    <message>
+        <source>Please describe what you were doing in the software when this error occured:</source>
+        <translation>このエラーが発生したとき、ソフトウェアで何をしていたかを説明してください:</translation>
+    </message>
+    <message>
+        <source>Sending the report...</source>
+        <translation>レポートを送信しています...</translation>
+    </message>
+    <message>
+        <source>Upload progress</source>
+        <translation>アップロードの進行状況</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>Upload</source>
+        <translation>アップロード</translation>
+    </message>
+    <message>
+        <source>Save a copy...</source>
+        <translation>コピーを保存...</translation>
+    </message>
+    <message>
+        <source>Delete report</source>
+        <translation>レポートを削除</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>閉じる</translation>
+    </message>
+</context>
+<context>
+    <name>QGuiApplication</name>
+    <message>
+        <source>QT_LAYOUT_DIRECTION</source>
+        <comment>Translate this string to the string &apos;LTR&apos; in left-to-right languages or to &apos;RTL&apos; in right-to-left languages (such as Hebrew and Arabic) to get proper widget layout.</comment>
+        <translation>LTR</translation>
+    </message>
+</context>
+<context>
+    <name>ZephCrashReporter</name>
+    <message>
+        <source>the server</source>
+        <translation>サーバー</translation>
+    </message>
+    <message>
+        <source>The upload address or a report field is not valid.</source>
+        <translation>アップロード先のアドレスまたはレポートの項目が無効です。</translation>
+    </message>
+    <message>
+        <source>No report file at %1.</source>
+        <translation>%1 にレポートファイルがありません。</translation>
+    </message>
+    <message>
+        <source>The report file %1 changed while it was being sent.</source>
+        <translation>送信中にレポートファイル %1 が変更されました。</translation>
+    </message>
+    <message>
+        <source>Could not connect to %1.</source>
+        <translation>%1 に接続できませんでした。</translation>
+    </message>
+    <message>
+        <source>Could not connect to %1: %2.</source>
+        <translation>%1 に接続できませんでした: %2。</translation>
+    </message>
+    <message>
+        <source>The server&apos;s certificate was not accepted.</source>
+        <translation>サーバーの証明書が受け入れられませんでした。</translation>
+    </message>
+    <message>
+        <source>The server&apos;s certificate was not accepted: %1.</source>
+        <translation>サーバーの証明書が受け入れられませんでした: %1。</translation>
+    </message>
+    <message>
+        <source>No answer from the server for %1 s.</source>
+        <translation>サーバーから %1 秒間応答がありません。</translation>
+    </message>
+    <message>
+        <source>Sending the report failed.</source>
+        <translation>レポートの送信に失敗しました。</translation>
+    </message>
+    <message>
+        <source>Sending the report failed: %1.</source>
+        <translation>レポートの送信に失敗しました: %1。</translation>
+    </message>
+    <message>
+        <source>The server answered with status %1.</source>
+        <translation>サーバーがステータス %1 で応答しました。</translation>
+    </message>
+    <message>
+        <source>The server&apos;s answer ended before it was complete.</source>
+        <translation>サーバーの応答が完了前に途切れました。</translation>
+    </message>
+    <message>
+        <source>The server&apos;s answer was too long to read.</source>
+        <translation>サーバーの応答が長すぎて読み取れませんでした。</translation>
+    </message>
+    <message>
+        <source>Sending the report...</source>
+        <translation>レポートを送信しています...</translation>
+    </message>
+    <message>
+        <source>Save a copy of the report</source>
+        <translation>レポートのコピーを保存</translation>
+    </message>
+    <message>
+        <source>Crash reports (*.dmp)</source>
+        <translation>クラッシュレポート (*.dmp)</translation>
+    </message>
+    <message>
+        <source>Save a copy</source>
+        <translation>コピーを保存</translation>
+    </message>
+    <message>
+        <source>The report could not be saved as %1.</source>
+        <translation>レポートを %1 として保存できませんでした。</translation>
+    </message>
+    <message>
+        <source>Waiting for the server...</source>
+        <translation>サーバーの応答を待っています...</translation>
+    </message>
+    <message>
+        <source>Report upload</source>
+        <translation>レポートのアップロード</translation>
+    </message>
+    <message>
+        <source>The server seems to be down. Please send the report to %1.</source>
+        <translation>サーバーがダウンしているようです。レポートを %1 宛てに送信してください。</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,173 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="pt_BR">
+<context>
+    <name>Dialog</name>
+    <message>
+        <source>Lumvik crash reporter</source>
+        <translation>Relatório de falhas do Lumvik</translation>
+    </message>
+    <message>
+        <source>Program Name</source>
+        <translation>Nome do programa</translation>
+    </message>
+    <message>
+        <source>An unexpected error has occured during sofware execution, and we apologize for that.
+
+To help us at improving the software and your user experience, you can upload the report file or send it at %1.
+Note: this email box is used only for this matter and we don&apos;t answer to question ask through this email. Our support is done through contact page available at %2.
+
+The report only contains technical information on the running environment and software internal details. No personal details are included in it.</source>
+        <extracomment>%1 is the contact e-mail address for crash reports, %2 the product&apos;s web address.</extracomment>
+        <translation>Ocorreu um erro inesperado durante a execução do software. Pedimos desculpas pelo ocorrido.
+
+Para nos ajudar a melhorar o software e a sua experiência, você pode enviar o arquivo de relatório ou mandá-lo para %1.
+Observação: esta caixa de e-mail é usada apenas para este fim e não respondemos a perguntas enviadas a ela. Nosso suporte é feito pela página de contato disponível em %2.
+
+O relatório contém apenas informações técnicas sobre o ambiente de execução e detalhes internos do software. Nenhum dado pessoal é incluído.</translation>
+    </message>
+    <message>
+        <source>Report file:</source>
+        <translation>Arquivo de relatório:</translation>
+    </message>
+    <message>
+        <source>Email:</source>
+        <translation>E-mail:</translation>
+    </message>
+    <message>
+        <source>(Your email is important if i need to contact you)</source>
+        <translation>(Seu e-mail é importante caso precisemos entrar em contato com você)</translation>
+    </message>
+    <message>
+        <source>Please describe what you were doing in the software when this error occured:</source>
+        <translation>Descreva o que você estava fazendo no software quando este erro ocorreu:</translation>
+    </message>
+    <message>
+        <source>Sending the report...</source>
+        <translation>Enviando o relatório...</translation>
+    </message>
+    <message>
+        <source>Upload progress</source>
+        <translation>Progresso do envio</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Upload</source>
+        <translation>Enviar</translation>
+    </message>
+    <message>
+        <source>Save a copy...</source>
+        <translation>Salvar uma cópia...</translation>
+    </message>
+    <message>
+        <source>Delete report</source>
+        <translation>Excluir relatório</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fechar</translation>
+    </message>
+</context>
+<context>
+    <name>QGuiApplication</name>
+    <message>
+        <source>QT_LAYOUT_DIRECTION</source>
+        <comment>Translate this string to the string &apos;LTR&apos; in left-to-right languages or to &apos;RTL&apos; in right-to-left languages (such as Hebrew and Arabic) to get proper widget layout.</comment>
+        <translation>LTR</translation>
+    </message>
+</context>
+<context>
+    <name>ZephCrashReporter</name>
+    <message>
+        <source>the server</source>
+        <translation>o servidor</translation>
+    </message>
+    <message>
+        <source>The upload address or a report field is not valid.</source>
+        <translation>O endereço de envio ou um campo do relatório não é válido.</translation>
+    </message>
+    <message>
+        <source>No report file at %1.</source>
+        <translation>Nenhum arquivo de relatório em %1.</translation>
+    </message>
+    <message>
+        <source>The report file %1 changed while it was being sent.</source>
+        <translation>O arquivo de relatório %1 foi alterado durante o envio.</translation>
+    </message>
+    <message>
+        <source>Could not connect to %1.</source>
+        <translation>Não foi possível estabelecer conexão com %1.</translation>
+    </message>
+    <message>
+        <source>Could not connect to %1: %2.</source>
+        <translation>Não foi possível estabelecer conexão com %1: %2.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s certificate was not accepted.</source>
+        <translation>O certificado do servidor não foi aceito.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s certificate was not accepted: %1.</source>
+        <translation>O certificado do servidor não foi aceito: %1.</translation>
+    </message>
+    <message>
+        <source>No answer from the server for %1 s.</source>
+        <translation>Sem resposta do servidor há %1 s.</translation>
+    </message>
+    <message>
+        <source>Sending the report failed.</source>
+        <translation>Falha ao enviar o relatório.</translation>
+    </message>
+    <message>
+        <source>Sending the report failed: %1.</source>
+        <translation>Falha ao enviar o relatório: %1.</translation>
+    </message>
+    <message>
+        <source>The server answered with status %1.</source>
+        <translation>O servidor respondeu com o status %1.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s answer ended before it was complete.</source>
+        <translation>A resposta do servidor terminou antes de estar completa.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s answer was too long to read.</source>
+        <translation>A resposta do servidor era longa demais para ser lida.</translation>
+    </message>
+    <message>
+        <source>Sending the report...</source>
+        <translation>Enviando o relatório...</translation>
+    </message>
+    <message>
+        <source>Save a copy of the report</source>
+        <translation>Salvar uma cópia do relatório</translation>
+    </message>
+    <message>
+        <source>Crash reports (*.dmp)</source>
+        <translation>Relatórios de falha (*.dmp)</translation>
+    </message>
+    <message>
+        <source>Save a copy</source>
+        <translation>Salvar uma cópia</translation>
+    </message>
+    <message>
+        <source>The report could not be saved as %1.</source>
+        <translation>Não foi possível salvar o relatório como %1.</translation>
+    </message>
+    <message>
+        <source>Waiting for the server...</source>
+        <translation>Aguardando o servidor...</translation>
+    </message>
+    <message>
+        <source>Report upload</source>
+        <translation>Envio do relatório</translation>
+    </message>
+    <message>
+        <source>The server seems to be down. Please send the report to %1.</source>
+        <translation>O servidor parece estar fora do ar. Envie o relatório para %1.</translation>
+    </message>
+</context>
+</TS>

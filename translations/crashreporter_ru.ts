@@ -1,0 +1,173 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ru">
+<context>
+    <name>Dialog</name>
+    <message>
+        <source>Lumvik crash reporter</source>
+        <translation>Отчёт о сбое Lumvik</translation>
+    </message>
+    <message>
+        <source>Program Name</source>
+        <translation>Название программы</translation>
+    </message>
+    <message>
+        <source>An unexpected error has occured during sofware execution, and we apologize for that.
+
+To help us at improving the software and your user experience, you can upload the report file or send it at %1.
+Note: this email box is used only for this matter and we don&apos;t answer to question ask through this email. Our support is done through contact page available at %2.
+
+The report only contains technical information on the running environment and software internal details. No personal details are included in it.</source>
+        <extracomment>%1 is the contact e-mail address for crash reports, %2 the product&apos;s web address.</extracomment>
+        <translation>Во время работы программы произошла непредвиденная ошибка. Приносим свои извинения.
+
+Чтобы помочь нам улучшить программу и сделать работу с ней удобнее, вы можете загрузить файл отчёта или отправить его на адрес %1.
+Примечание: этот почтовый ящик используется только для этой цели, и мы не отвечаем на вопросы, присланные на этот адрес. Поддержка осуществляется через страницу контактов по адресу %2.
+
+Отчёт содержит только техническую информацию о среде выполнения и внутреннем устройстве программы. Личные данные в него не входят.</translation>
+    </message>
+    <message>
+        <source>Report file:</source>
+        <translation>Файл отчёта:</translation>
+    </message>
+    <message>
+        <source>Email:</source>
+        <translation>Эл. почта:</translation>
+    </message>
+    <message>
+        <source>(Your email is important if i need to contact you)</source>
+        <translation>(Ваш адрес эл. почты важен, если нам понадобится связаться с вами)</translation>
+    </message>
+    <message>
+        <source>Please describe what you were doing in the software when this error occured:</source>
+        <translation>Опишите, что вы делали в программе, когда произошла эта ошибка:</translation>
+    </message>
+    <message>
+        <source>Sending the report...</source>
+        <translation>Отправка отчёта...</translation>
+    </message>
+    <message>
+        <source>Upload progress</source>
+        <translation>Ход отправки</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Upload</source>
+        <translation>Отправить</translation>
+    </message>
+    <message>
+        <source>Save a copy...</source>
+        <translation>Сохранить копию...</translation>
+    </message>
+    <message>
+        <source>Delete report</source>
+        <translation>Удалить отчёт</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
+</context>
+<context>
+    <name>QGuiApplication</name>
+    <message>
+        <source>QT_LAYOUT_DIRECTION</source>
+        <comment>Translate this string to the string &apos;LTR&apos; in left-to-right languages or to &apos;RTL&apos; in right-to-left languages (such as Hebrew and Arabic) to get proper widget layout.</comment>
+        <translation>LTR</translation>
+    </message>
+</context>
+<context>
+    <name>ZephCrashReporter</name>
+    <message>
+        <source>the server</source>
+        <translation>серверу</translation>
+    </message>
+    <message>
+        <source>The upload address or a report field is not valid.</source>
+        <translation>Адрес отправки или поле отчёта недопустимы.</translation>
+    </message>
+    <message>
+        <source>No report file at %1.</source>
+        <translation>Файл отчёта не найден: %1.</translation>
+    </message>
+    <message>
+        <source>The report file %1 changed while it was being sent.</source>
+        <translation>Файл отчёта %1 изменился во время отправки.</translation>
+    </message>
+    <message>
+        <source>Could not connect to %1.</source>
+        <translation>Не удалось подключиться к %1.</translation>
+    </message>
+    <message>
+        <source>Could not connect to %1: %2.</source>
+        <translation>Не удалось подключиться к %1: %2.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s certificate was not accepted.</source>
+        <translation>Сертификат сервера не принят.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s certificate was not accepted: %1.</source>
+        <translation>Сертификат сервера не принят: %1.</translation>
+    </message>
+    <message>
+        <source>No answer from the server for %1 s.</source>
+        <translation>Нет ответа от сервера в течение %1 с.</translation>
+    </message>
+    <message>
+        <source>Sending the report failed.</source>
+        <translation>Не удалось отправить отчёт.</translation>
+    </message>
+    <message>
+        <source>Sending the report failed: %1.</source>
+        <translation>Не удалось отправить отчёт: %1.</translation>
+    </message>
+    <message>
+        <source>The server answered with status %1.</source>
+        <translation>Сервер ответил с кодом состояния %1.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s answer ended before it was complete.</source>
+        <translation>Ответ сервера оборвался до завершения.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s answer was too long to read.</source>
+        <translation>Ответ сервера слишком длинный для чтения.</translation>
+    </message>
+    <message>
+        <source>Sending the report...</source>
+        <translation>Отправка отчёта...</translation>
+    </message>
+    <message>
+        <source>Save a copy of the report</source>
+        <translation>Сохранить копию отчёта</translation>
+    </message>
+    <message>
+        <source>Crash reports (*.dmp)</source>
+        <translation>Отчёты о сбоях (*.dmp)</translation>
+    </message>
+    <message>
+        <source>Save a copy</source>
+        <translation>Сохранение копии</translation>
+    </message>
+    <message>
+        <source>The report could not be saved as %1.</source>
+        <translation>Не удалось сохранить отчёт как %1.</translation>
+    </message>
+    <message>
+        <source>Waiting for the server...</source>
+        <translation>Ожидание ответа сервера...</translation>
+    </message>
+    <message>
+        <source>Report upload</source>
+        <translation>Отправка отчёта</translation>
+    </message>
+    <message>
+        <source>The server seems to be down. Please send the report to %1.</source>
+        <translation>Похоже, сервер недоступен. Отправьте отчёт на адрес %1.</translation>
+    </message>
+</context>
+</TS>
