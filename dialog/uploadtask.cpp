@@ -4,19 +4,18 @@
 
 #include <utility>
 
-UploadWorker::UploadWorker(UploadRequest request) : request(std::move(request)) {}
+UploadWorker::UploadWorker(transport::UploadRequest request) : request(std::move(request)) {}
 
 void UploadWorker::run()
 {
     // A new sender per upload reads the checkpoint file afresh; it writes it here, on
     // this thread, and only one upload runs at a time.
-    ReportSender sender(u"checkpoint");
-    sender.setTrustedAuthorities(request.trustedAuthorities);
-    result.result =
-        sender.send(request.url, request.fields, request.dumpFilePath, result.reply, this, &result.failure);
-    result.cancelled = result.result != SendResult::Succeeded
-                       && (result.failure.cause == TransferFailure::Cause::Cancelled
-                           || cancelFlag.load(std::memory_order_relaxed));
+    transport::ReportSender sender(u"checkpoint");
+    transport::UploadResult sent = sender.send(request, this);
+    result.result = sent.result;
+    result.reply = std::move(sent.reply);
+    result.failure = std::move(sent.failure);
+    result.cancelled = result.failure.cause == transport::TransferFailure::Cause::Cancelled;
     done.store(true, std::memory_order_release);
 }
 
@@ -31,7 +30,7 @@ bool UploadWorker::cancelRequested()
     return cancelFlag.load(std::memory_order_relaxed);
 }
 
-UploadTask::UploadTask(UploadRequest request, QObject* parent)
+UploadTask::UploadTask(transport::UploadRequest request, QObject* parent)
     : QObject(parent),
       worker(new UploadWorker(std::move(request))),
       thread(QThread::create([w = worker] { w->run(); }))

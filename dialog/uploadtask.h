@@ -1,6 +1,5 @@
 #pragma once
 
-#include "transport/formfields.h"
 #include "transport/reportsender.h"
 #include "transport/transferfailure.h"
 #include "transport/transferobserver.h"
@@ -15,28 +14,20 @@
 
 class QThread;
 
-// What one upload sends.
-struct UploadRequest {
-    std::u16string url;
-    std::u16string trustedAuthorities;  // PEM bundle; empty: the system's
-    FormFields fields;
-    std::u16string dumpFilePath;
-};
-
 // How one upload ended.
 struct UploadOutcome {
-    SendResult result = SendResult::Failed;
+    transport::SendResult result = transport::SendResult::Failed;
     std::u16string reply;    // the server's text when the result is Succeeded
-    TransferFailure failure; // why it failed, as far as the transport knows
+    transport::TransferFailure failure; // why it failed, as far as the transport knows
     bool cancelled = false;  // ended by cancel(); never set on a success
 };
 
 // Runs the exchange on the upload thread. Everything it shares with other threads
 // goes through atomics: Qt's own cross-thread hand-over is invisible to the thread
 // sanitizer, and a progress value needs no event per change anyway.
-class UploadWorker : private TransferObserver {
+class UploadWorker : private transport::TransferObserver {
 public:
-    explicit UploadWorker(UploadRequest request);
+    explicit UploadWorker(transport::UploadRequest request);
 
     void run();  // on the upload thread, once
     void cancel() { cancelFlag.store(true, std::memory_order_relaxed); }
@@ -51,7 +42,7 @@ private:
     void bodyProgress(std::uint64_t sentNow, std::uint64_t totalNow) override;
     bool cancelRequested() override;
 
-    const UploadRequest request;
+    const transport::UploadRequest request;
     std::atomic<bool> cancelFlag{false};
     std::atomic<std::uint64_t> sent{0};
     std::atomic<std::uint64_t> total{0};
@@ -73,7 +64,7 @@ public:
     // and a prompt end, rare enough to cost nothing.
     static constexpr std::chrono::milliseconds pollInterval{40};
 
-    explicit UploadTask(UploadRequest request, QObject* parent = nullptr);
+    explicit UploadTask(transport::UploadRequest request, QObject* parent = nullptr);
     ~UploadTask() override;
     UploadTask(const UploadTask&) = delete;
     UploadTask& operator=(const UploadTask&) = delete;

@@ -223,14 +223,14 @@ void ZephCrashReporter::on_uploadButton_clicked()
     const QString comments =
         form->lineEditEmail->text() + QLatin1Char('\n') + form->descriptionTextEdit->toPlainText();
 
-    UploadRequest request;
+    transport::UploadRequest request;
     request.url = toWide(QString::fromUtf8(Settings::reportUploadUrl));
-    request.trustedAuthorities = toWide(QString::fromUtf8(Settings::reportServerCaFile));
+    request.trustedAuthorities = Settings::reportServerCaFile;
     request.fields[u"prod"] = toWide(productName);
     request.fields[u"ver"] = toWide(productVersion);
     request.fields[u"os"] = toWide(osText);
     request.fields[u"comments_"] = toWide(comments);
-    request.dumpFilePath = toWide(dumpFilePath());
+    request.dumpPath = QFile::encodeName(dumpFilePath()).toStdString();
 
     upload = new UploadTask(std::move(request), this);
     connect(upload, &UploadTask::bodyProgressed, this, &ZephCrashReporter::showUploadProgress);
@@ -297,7 +297,7 @@ void ZephCrashReporter::uploadFinished(const UploadOutcome& outcome)
     if (outcome.cancelled)
         return;  // the user asked for it; nothing to tell
 
-    if (outcome.result == SendResult::Succeeded) {
+    if (outcome.result == transport::SendResult::Succeeded) {
         form->saveCopyButton->hide();
         QMessageBox::information(this, tr("Report upload"), fromWide(outcome.reply), QMessageBox::Ok,
                                  QMessageBox::Ok);

@@ -11,6 +11,8 @@
 
 namespace {
 
+using namespace transport;
+
 const std::u16string boundary = u"---------------------------0000002A1234ABCD";
 
 void writeFile(const std::string& path, const std::string& bytes)
@@ -135,13 +137,13 @@ TEST(Body, QuotesAndLineEndsInTheNamesArePercentEncoded)
         {"the part name too", "d", u"up\"lo\nad", "name=\"up%22lo%0Aad\"; filename=\"@/d/crash.dmp\""},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         const std::string folder = dir.file(c.directory);
-        ASSERT_TRUE(std::filesystem::create_directory(folder)) << c.name;
+        EXPECT_TRUE(std::filesystem::create_directory(folder));
         writeFile(folder + "/crash.dmp", "MDMP");
         std::string body;
-        ASSERT_TRUE(HttpFormUpload::buildBody(FormFields{}, HttpFormUpload::utf8ToUtf16(folder + "/crash.dmp"),
-                                              c.partName, boundary, body))
-            << c.name;
+        EXPECT_TRUE(HttpFormUpload::buildBody(FormFields{}, HttpFormUpload::utf8ToUtf16(folder + "/crash.dmp"),
+                                              c.partName, boundary, body));
         std::string expected = c.disposition;
         expected.replace(expected.find('@'), 1, dir.path());
         const std::string line = "Content-Disposition: form-data; " + expected + "\r\n";

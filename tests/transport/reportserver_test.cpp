@@ -20,6 +20,8 @@
 
 namespace {
 
+using namespace transport;
+
 using testutil::narrow;
 using testutil::wide;
 
