@@ -199,6 +199,92 @@ std::int32_t responseCode(CURL* handle)
     return static_cast<std::int32_t>(code);
 }
 
+// Tells the observer how much of the body is out: at each interval, at once
+// when the body is all out, and at the end.
+class ProgressReport {
+public:
+    ProgressReport(TransferObserver* observer, std::uint64_t bodySize, Clock::time_point start)
+        : observer(observer), bodySize(bodySize), reportedAt(start - progressInterval)
+    {
+    }
+
+    void tell(std::uint64_t sent, bool last)
+    {
+        if (!observer)
+            return;
+        sent = std::max(reportedSent, std::min(sent, bodySize));
+        const auto now = Clock::now();
+        const bool due = now - reportedAt >= progressInterval || (sent == bodySize && reportedSent != bodySize)
+            || (last && sent != reportedSent);
+        if (!due)
+            return;
+        reportedSent = sent;
+        reportedAt = now;
+        observer->bodyProgress(sent, bodySize);
+    }
+
+private:
+    TransferObserver* observer;
+    std::uint64_t bodySize;
+    std::uint64_t reportedSent = 0;
+    Clock::time_point reportedAt;
+};
+
+// The program's own time bounds on one transfer: the longest time without
+// progress once connected (the send bound while the body goes out, the
+// receive bound after), and the receive bound once more for the whole reply.
+class TimeBounds {
+public:
+    TimeBounds(std::uint64_t bodySize, std::chrono::milliseconds sendIdle, std::chrono::milliseconds receiveIdle)
+        : bodySize(bodySize), sendIdleLimit(sendIdle), receiveIdleLimit(receiveIdle)
+    {
+    }
+
+    void start(Clock::time_point now) { lastProgress = now; }
+
+    // The stop a passed bound calls for, or Stop::None.
+    Stop check(CURL* handle, Clock::time_point now)
+    {
+        // Until the connection stands, libcurl's connect time-out is the bound.
+        long requestBytes = 0;
+        curl_easy_getinfo(handle, CURLINFO_REQUEST_SIZE, &requestBytes);
+        if (info(handle, CURLINFO_CONNECT_TIME_T) == 0 && requestBytes <= 0) {
+            lastProgress = now;
+            return Stop::None;
+        }
+        long headerBytes = 0;
+        curl_easy_getinfo(handle, CURLINFO_HEADER_SIZE, &headerBytes);
+        const std::uint64_t uploaded = info(handle, CURLINFO_SIZE_UPLOAD_T);
+        const std::uint64_t moved =
+            uploaded + info(handle, CURLINFO_SIZE_DOWNLOAD_T) + std::uint64_t(std::max(headerBytes, 0L));
+        if (uploaded >= bodySize && !bodyOutAt)
+            bodyOutAt = now;
+        if (bodyOutAt && now - *bodyOutAt > receiveIdleLimit) {
+            limit = receiveIdleLimit;
+            return Stop::ReplyTooSlow;
+        }
+        if (moved != lastMoved) {
+            lastMoved = moved;
+            lastProgress = now;
+            return Stop::None;
+        }
+        limit = uploaded >= bodySize ? receiveIdleLimit : sendIdleLimit;
+        return now - lastProgress > limit ? Stop::IdleTimeout : Stop::None;
+    }
+
+    // The bound that the last check held the transfer to.
+    std::chrono::milliseconds limitHit() const { return limit; }
+
+private:
+    const std::uint64_t bodySize;
+    const std::chrono::milliseconds sendIdleLimit;
+    const std::chrono::milliseconds receiveIdleLimit;
+    Clock::time_point lastProgress;
+    std::optional<Clock::time_point> bodyOutAt;
+    std::uint64_t lastMoved = 0;
+    std::chrono::milliseconds limit{0};
+};
+
 } // namespace
 
 // Everything one send changes, fresh for each.
@@ -206,13 +292,12 @@ struct HttpRequest::Transfer {
     Transfer(CURL* handle, BodySource& source, const ExchangeBounds& bounds, std::chrono::milliseconds sendIdle,
              std::chrono::milliseconds receiveIdle)
         : handle(handle), source(source), bodySize(source.size()), maxReplySize(bounds.maxReplySize),
-          sendIdleLimit(sendIdle), receiveIdleLimit(receiveIdle)
+          timeBounds(bodySize, sendIdle, receiveIdle)
     {
     }
 
     bool configure();
     void run(TransferObserver* observer);
-    bool idleTooLong(Clock::time_point now);
     HttpResponse response();
 
     static std::size_t readBody(char* buffer, std::size_t size, std::size_t count, void* transfer);
@@ -224,18 +309,13 @@ struct HttpRequest::Transfer {
     BodySource& source;
     const std::uint64_t bodySize;
     const std::size_t maxReplySize;
-    const std::chrono::milliseconds sendIdleLimit;
-    const std::chrono::milliseconds receiveIdleLimit;
+    TimeBounds timeBounds;
 
     Stop stop = Stop::None;
     CURLcode code = CURLE_OK;
     EarlyStatusRescue rescue;
     std::string received;
     char errorBuffer[CURL_ERROR_SIZE] = {};
-    Clock::time_point lastProgress;
-    std::optional<Clock::time_point> bodyOutAt;
-    std::uint64_t lastMoved = 0;
-    std::chrono::milliseconds idleLimit{0};
 };
 
 HttpRequest::HttpRequest(const std::string& userAgent, const UrlComponents& target, bool secure,
@@ -367,23 +447,9 @@ void HttpRequest::Transfer::run(TransferObserver* observer)
         stop = Stop::ClientFailure;
         return;
     }
-    lastProgress = Clock::now();
-    std::uint64_t reportedSent = 0;
-    auto reportedAt = lastProgress - progressInterval;
-    // Told at each interval, at once when the body is all out, and at the end.
-    const auto report = [&](std::uint64_t sent, bool last) {
-        if (!observer)
-            return;
-        sent = std::max(reportedSent, std::min(sent, bodySize));
-        const auto now = Clock::now();
-        const bool due = now - reportedAt >= progressInterval || (sent == bodySize && reportedSent != bodySize)
-            || (last && sent != reportedSent);
-        if (!due)
-            return;
-        reportedSent = sent;
-        reportedAt = now;
-        observer->bodyProgress(sent, bodySize);
-    };
+    const Clock::time_point start = Clock::now();
+    timeBounds.start(start);
+    ProgressReport progress(observer, bodySize, start);
 
     for (;;) {
         int running = 0;
@@ -395,56 +461,23 @@ void HttpRequest::Transfer::run(TransferObserver* observer)
         while (const CURLMsg* message = curl_multi_info_read(multi.get(), &queued)) {
             if (message->msg == CURLMSG_DONE && message->easy_handle == handle) {
                 code = message->data.result;
-                report(info(handle, CURLINFO_SIZE_UPLOAD_T), true);
+                progress.tell(info(handle, CURLINFO_SIZE_UPLOAD_T), true);
                 return;
             }
         }
-        report(info(handle, CURLINFO_SIZE_UPLOAD_T), false);
+        progress.tell(info(handle, CURLINFO_SIZE_UPLOAD_T), false);
         if (observer && observer->cancelRequested()) {
             stop = Stop::Cancelled;
             return;
         }
-        if (idleTooLong(Clock::now()))
+        stop = timeBounds.check(handle, Clock::now());
+        if (stop != Stop::None)
             return;
         if (curl_multi_poll(multi.get(), nullptr, 0, pollIntervalMs, nullptr) != CURLM_OK) {
             stop = Stop::ClientFailure;
             return;
         }
     }
-}
-
-// Sets the stop when a bound is passed.
-bool HttpRequest::Transfer::idleTooLong(Clock::time_point now)
-{
-    // Until the connection stands, libcurl's connect time-out is the bound.
-    long requestBytes = 0;
-    curl_easy_getinfo(handle, CURLINFO_REQUEST_SIZE, &requestBytes);
-    if (info(handle, CURLINFO_CONNECT_TIME_T) == 0 && requestBytes <= 0) {
-        lastProgress = now;
-        return false;
-    }
-    long headerBytes = 0;
-    curl_easy_getinfo(handle, CURLINFO_HEADER_SIZE, &headerBytes);
-    const std::uint64_t uploaded = info(handle, CURLINFO_SIZE_UPLOAD_T);
-    const std::uint64_t moved =
-        uploaded + info(handle, CURLINFO_SIZE_DOWNLOAD_T) + std::uint64_t(std::max(headerBytes, 0L));
-    if (uploaded >= bodySize && !bodyOutAt)
-        bodyOutAt = now;
-    if (bodyOutAt && now - *bodyOutAt > receiveIdleLimit) {
-        idleLimit = receiveIdleLimit;
-        stop = Stop::ReplyTooSlow;
-        return true;
-    }
-    if (moved != lastMoved) {
-        lastMoved = moved;
-        lastProgress = now;
-        return false;
-    }
-    idleLimit = uploaded >= bodySize ? receiveIdleLimit : sendIdleLimit;
-    if (now - lastProgress <= idleLimit)
-        return false;
-    stop = Stop::IdleTimeout;
-    return true;
 }
 
 HttpResponse HttpRequest::Transfer::response()
@@ -457,7 +490,7 @@ HttpResponse HttpRequest::Transfer::response()
     response.entityComplete = code == CURLE_OK && stop == Stop::None;
     response.entity = std::move(received);
     if (response.cause == Cause::NoAnswer)
-        response.idleLimit = idleLimit;
+        response.idleLimit = timeBounds.limitHit();
     // libcurl's words matter only where its own result is the cause.
     const bool curlsCause = stop == Stop::None || stop == Stop::StatusNotOk;
     if (code != CURLE_OK && curlsCause && response.cause != Cause::HttpStatus)

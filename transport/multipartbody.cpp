@@ -1,3 +1,6 @@
+// The multipart/form-data body: field names checked, the boundary drawn, every
+// part framed once, and the file streamed behind the framing.
+
 #include "transport/multipartbody.h"
 
 #include "transport/utfconversion.h"

@@ -139,4 +139,35 @@ TEST(TransferFailure, TheSenderHandsTheCauseOnAndClearsItOnSuccess)
     EXPECT_EQ(accepted.failure.status, 0);
 }
 
+// The bounds that hold when a request sets none: the idle bound and the reply cap.
+TEST(TransferFailure, TheExchangeBoundsHoldWhereTheRequestSetsNone)
+{
+    testsupport::TempDir dir;
+    const std::string dump = dir.file("crash.dmp");
+    testutil::writeFile(dump, "MDMP");
+    ExchangeBounds bounds;
+    bounds.idleTimeout = std::chrono::milliseconds(300);
+    bounds.maxReplySize = 16;
+    RandomBoundaries boundaries;
+    const UploadExchange exchange(boundaries, bounds);
+
+    testsupport::HttpTestServerProcess silent({"--never-answer"});
+    ASSERT_TRUE(silent.started());
+    const auto start = std::chrono::steady_clock::now();
+    const UploadResult unanswered = exchange.run(testutil::uploadRequest(silent.url(), reportFields, dump));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_EQ(unanswered.failure.cause, Cause::NoAnswer);
+    EXPECT_EQ(unanswered.failure.idleLimitSeconds, 1);
+
+    const std::pair<const char*, Cause> replies[] = {{"sixteen bytes ok", Cause::None},
+                                                     {"seventeen bytes!!", Cause::ReplyTooLarge}};
+    for (const auto& [body, cause] : replies) {
+        SCOPED_TRACE(body);
+        testsupport::HttpTestServerProcess server({"--body", body});
+        EXPECT_TRUE(server.started());
+        const UploadResult result = exchange.run(testutil::uploadRequest(server.url(), reportFields, dump));
+        EXPECT_EQ(result.failure.cause, cause);
+    }
+}
+
 } // namespace
