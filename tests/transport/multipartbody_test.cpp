@@ -52,7 +52,7 @@ TEST(Boundary, HasPrefixAndSixteenUpperHexDigitsAndChanges)
     const std::u16string first = HttpFormUpload::makeBoundary();
     const std::u16string second = HttpFormUpload::makeBoundary();
     for (const std::u16string& b : {first, second}) {
-        ASSERT_EQ(b.size(), 43u);
+        EXPECT_EQ(b.size(), 43u);
         EXPECT_EQ(b.substr(0, 27), std::u16string(27, u'-'));
         for (char16_t unit : b.substr(27))
             EXPECT_TRUE((unit >= u'0' && unit <= u'9') || (unit >= u'A' && unit <= u'F')) << char(unit);

@@ -104,7 +104,8 @@ TEST_F(TlsTest, TrustedAuthorityUploadsAndTheServerStoresTheDumpByteForByte)
         SCOPED_TRACE(host);
         std::u16string reply;
         std::int32_t status = 0;
-        ASSERT_TRUE(post(server->url(host), certificate("ca.pem"), &reply, &status));
+        const bool sent = post(server->url(host), certificate("ca.pem"), &reply, &status);
+        EXPECT_TRUE(sent);
         EXPECT_EQ(status, 200);
         EXPECT_EQ(testutil::narrow(reply).rfind("Thank you. Your report was received as ", 0), 0u)
             << testutil::narrow(reply);
