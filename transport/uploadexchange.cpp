@@ -67,6 +67,36 @@ void applyTimeouts(HttpRequest& request, const std::optional<std::int32_t>& time
         std::fputs("Could not unset receive timeout, continuing...\n", stderr);
 }
 
+// What a send that went its whole way comes to.
+UploadResult outcomeOf(const HttpRequest& exchange, const HttpResponse& response, TransferObserver* observer,
+                       const std::u16string& host)
+{
+    UploadResult result;
+    result.status = response.status;
+    result.failure.host = host;
+    if (response.status == 200 && response.cause == Cause::None && readReply(exchange, response, &result.reply)) {
+        result.result = SendResult::Succeeded;
+        return result;
+    }
+    result.failure.cause = response.cause == Cause::None ? Cause::ReplyIncomplete : response.cause;
+    // Whatever else went wrong, an upload the caller asked to stop was cancelled.
+    if (observer && observer->cancelRequested())
+        result.failure.cause = Cause::Cancelled;
+    switch (result.failure.cause) {
+    case Cause::HttpStatus:
+        result.failure.status = response.status;
+        break;
+    case Cause::NoAnswer:
+        result.failure.idleLimitSeconds = static_cast<std::int32_t>((response.idleLimit.count() + 999) / 1000);
+        break;
+    default:
+        break;
+    }
+    if (result.failure.cause != Cause::Cancelled)
+        result.failure.errorText = fromUtf8(response.errorText);
+    return result;
+}
+
 } // namespace
 
 std::u16string RandomBoundaries::next() { return makeBoundary(); }
@@ -124,30 +154,7 @@ UploadResult UploadExchange::run(const UploadRequest& request, TransferObserver*
         if (body->boundaryInFile())
             continue;
 
-        UploadResult result;
-        result.status = response.status;
-        result.failure.host = target.host;
-        if (response.status == 200 && response.cause == Cause::None && readReply(exchange, response, &result.reply)) {
-            result.result = SendResult::Succeeded;
-            return result;
-        }
-        result.failure.cause = response.cause == Cause::None ? Cause::ReplyIncomplete : response.cause;
-        // Whatever else went wrong, an upload the caller asked to stop was cancelled.
-        if (observer && observer->cancelRequested())
-            result.failure.cause = Cause::Cancelled;
-        switch (result.failure.cause) {
-        case Cause::HttpStatus:
-            result.failure.status = response.status;
-            break;
-        case Cause::NoAnswer:
-            result.failure.idleLimitSeconds = static_cast<std::int32_t>((response.idleLimit.count() + 999) / 1000);
-            break;
-        default:
-            break;
-        }
-        if (result.failure.cause != Cause::Cancelled)
-            result.failure.errorText = fromUtf8(response.errorText);
-        return result;
+        return outcomeOf(exchange, response, observer, target.host);
     }
     // Only a boundary source that keeps giving clashing boundaries gets here.
     return failed(Cause::InvalidRequest, target.host);
