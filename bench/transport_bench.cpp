@@ -32,7 +32,7 @@ double readPass(const char* path, bool scan)
         return -1;
     // The upload's piece size (the transport's upload buffer).
     std::vector<char> piece(std::size_t(1) << 20);
-    transport::DelimiterScan scanner(HttpFormUpload::utf16ToUtf8(HttpFormUpload::makeBoundary()));
+    transport::DelimiterScan scanner(transport::HttpFormUpload::utf16ToUtf8(transport::HttpFormUpload::makeBoundary()));
     bool found = false;
     const auto start = std::chrono::steady_clock::now();
     ssize_t count = 0;
@@ -79,12 +79,12 @@ int main(int argc, char** argv)
         return 2;
     }
     const transport::HttpClientLibrary httpClient;
-    const FormFields fields{{u"prod", u"Bench"}, {u"ver", u"1.0"}, {u"os", u"Linux"}, {u"comments_", u"bench\n"}};
+    const transport::FormFields fields{{u"prod", u"Bench"}, {u"ver", u"1.0"}, {u"os", u"Linux"}, {u"comments_", u"bench\n"}};
     std::u16string reply;
     std::int32_t status = 0;
-    const bool sent = HttpFormUpload::post(HttpFormUpload::utf8ToUtf16(argv[1]), fields,
-                                           HttpFormUpload::utf8ToUtf16(argv[2]), u"upload_file_minidump",
+    const bool sent = transport::HttpFormUpload::post(transport::HttpFormUpload::utf8ToUtf16(argv[1]), fields,
+                                           transport::HttpFormUpload::utf8ToUtf16(argv[2]), u"upload_file_minidump",
                                            std::nullopt, &reply, &status);
-    std::printf("sent=%d status=%d reply=%s\n", sent ? 1 : 0, status, HttpFormUpload::utf16ToUtf8(reply).c_str());
+    std::printf("sent=%d status=%d reply=%s\n", sent ? 1 : 0, status, transport::HttpFormUpload::utf16ToUtf8(reply).c_str());
     return sent ? 0 : 1;
 }

@@ -17,9 +17,9 @@ QString curlReason(const std::u16string& errorText)
 
 }  // namespace
 
-QString FailureDetails::describe(const TransferFailure& failure, const QString& dumpFilePath)
+QString FailureDetails::describe(const transport::TransferFailure& failure, const QString& dumpFilePath)
 {
-    using Cause = TransferFailure::Cause;
+    using Cause = transport::TransferFailure::Cause;
     const QString file = QDir::toNativeSeparators(dumpFilePath);
     const QString host = failure.host.empty() ? tr("the server") : fromWide(failure.host);
     const QString reason = curlReason(failure.errorText);

@@ -14,5 +14,5 @@ public:
     FailureDetails() = delete;
 
     // Empty when there is nothing to tell: no failure, or a cancel.
-    static QString describe(const TransferFailure& failure, const QString& dumpFilePath);
+    static QString describe(const transport::TransferFailure& failure, const QString& dumpFilePath);
 };

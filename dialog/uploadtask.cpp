@@ -17,9 +17,9 @@
 // shares with other threads goes through atomics and the thread's join: Qt's own
 // cross-thread hand-over is invisible to the thread sanitizer, and a progress value
 // needs no event per change anyway.
-class UploadWorker : private TransferObserver {
+class UploadWorker : private transport::TransferObserver {
 public:
-    explicit UploadWorker(UploadRequest request);
+    explicit UploadWorker(transport::UploadRequest request);
 
     // On the upload thread, once: the exchange, then `ended`, then isDone() turns true.
     void run(const std::function<void()>& ended);
@@ -35,7 +35,7 @@ private:
     void bodyProgress(std::uint64_t sentNow, std::uint64_t totalNow) override;
     bool cancelRequested() override;
 
-    const UploadRequest request;
+    const transport::UploadRequest request;
     std::atomic<bool> cancelFlag{false};
     std::atomic<std::uint64_t> sent{0};
     std::atomic<std::uint64_t> total{0};
@@ -47,19 +47,20 @@ namespace {
 
 // The one call into the transport. A new sender per upload reads the checkpoint file
 // afresh; it writes it on the upload thread, and only one upload runs at a time.
-UploadOutcome sendReport(const UploadRequest& request, TransferObserver& observer)
+UploadOutcome sendReport(const transport::UploadRequest& request, transport::TransferObserver& observer)
 {
+    transport::ReportSender sender(u"checkpoint");
+    transport::UploadResult sent = sender.send(request, &observer);
     UploadOutcome outcome;
-    ReportSender sender(u"checkpoint");
-    sender.setTrustedAuthorities(request.trustedAuthorities);
-    outcome.result =
-        sender.send(request.url, request.fields, request.dumpFilePath, outcome.reply, &observer, &outcome.failure);
+    outcome.result = sent.result;
+    outcome.reply = std::move(sent.reply);
+    outcome.failure = std::move(sent.failure);
     return outcome;
 }
 
 }  // namespace
 
-UploadWorker::UploadWorker(UploadRequest request) : request(std::move(request)) {}
+UploadWorker::UploadWorker(transport::UploadRequest request) : request(std::move(request)) {}
 
 void UploadWorker::run(const std::function<void()>& ended)
 {
@@ -104,7 +105,7 @@ void WakeUpSignal::clear()
         }
 }
 
-UploadTask::UploadTask(UploadRequest request) : worker(std::make_unique<UploadWorker>(std::move(request)))
+UploadTask::UploadTask(transport::UploadRequest request) : worker(std::make_unique<UploadWorker>(std::move(request)))
 {
     if (wakeUp.descriptor() >= 0) {
         wakeUpWatch = std::make_unique<QSocketNotifier>(wakeUp.descriptor(), QSocketNotifier::Read);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "transport/formfields.h"
 #include "transport/reportsender.h"
 #include "transport/transferfailure.h"
 
@@ -15,23 +14,15 @@
 class QSocketNotifier;
 class UploadWorker;
 
-// What one upload sends.
-struct UploadRequest {
-    std::u16string url;
-    std::u16string trustedAuthorities;  // PEM bundle; empty: the system's
-    FormFields fields;
-    std::u16string dumpFilePath;
-};
-
 // How one upload ended, as the transport tells it.
 struct UploadOutcome {
-    SendResult result = SendResult::Failed;
+    transport::SendResult result = transport::SendResult::Failed;
     std::u16string reply;    // the server's text when the result is Succeeded
-    TransferFailure failure; // why it failed, as far as the transport knows
+    transport::TransferFailure failure; // why it failed, as far as the transport knows
 
     // Ended by cancel(): the transport's word is the only one, so a success that
     // beat the cancel stays a success.
-    bool cancelled() const { return failure.cause == TransferFailure::Cause::Cancelled; }
+    bool cancelled() const { return failure.cause == transport::TransferFailure::Cause::Cancelled; }
 };
 
 // A wake-up that any thread can give and the GUI thread's event loop watches: an
@@ -60,7 +51,7 @@ class UploadTask : public QObject {
     Q_OBJECT
 
 public:
-    explicit UploadTask(UploadRequest request);
+    explicit UploadTask(transport::UploadRequest request);
     ~UploadTask() override;
     UploadTask(const UploadTask&) = delete;
     UploadTask& operator=(const UploadTask&) = delete;

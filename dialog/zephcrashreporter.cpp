@@ -212,14 +212,14 @@ void ZephCrashReporter::on_uploadButton_clicked()
     const QString comments =
         form->lineEditEmail->text() + QLatin1Char('\n') + form->descriptionTextEdit->toPlainText();
 
-    UploadRequest request;
+    transport::UploadRequest request;
     request.url = toWide(settings.uploadUrl);
-    request.trustedAuthorities = toWide(settings.trustedAuthorities);
+    request.trustedAuthorities = QFile::encodeName(settings.trustedAuthorities).toStdString();
     request.fields[u"prod"] = toWide(productName);
     request.fields[u"ver"] = toWide(productVersion);
     request.fields[u"os"] = toWide(osText);
     request.fields[u"comments_"] = toWide(comments);
-    request.dumpFilePath = toWide(dumpFilePath());
+    request.dumpPath = QFile::encodeName(dumpFilePath()).toStdString();
 
     upload = std::make_unique<UploadTask>(std::move(request));  // the last one, ended, goes here
     connect(upload.get(), &UploadTask::bodyProgressed, this, &ZephCrashReporter::showUploadProgress);
@@ -285,7 +285,7 @@ void ZephCrashReporter::uploadFinished(const UploadOutcome& outcome)
     if (outcome.cancelled())
         return;  // the user asked for it; nothing to tell
 
-    if (outcome.result == SendResult::Succeeded) {
+    if (outcome.result == transport::SendResult::Succeeded) {
         form->saveCopyButton->hide();
         QMessageBox::information(this, tr("Report upload"), fromWide(outcome.reply), QMessageBox::Ok,
                                  QMessageBox::Ok);

@@ -1,15 +1,15 @@
 #include "transport/httpclient.h"
 
+#include "transport/bodysource.h"
 #include "transport/transferobserver.h"
 #include "transport/utfconversion.h"
 
 #include <curl/curl.h>
 
-#include <algorithm>
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <charconv>
+#include <algorithm>
 #include <limits>
 #include <string_view>
 
@@ -26,33 +26,10 @@ HttpClientLibrary::~HttpClientLibrary()
         curl_global_cleanup();
 }
 
-
 namespace {
 
-struct CurlUrlCleanup {
-    void operator()(CURLU* url) const { curl_url_cleanup(url); }
-};
-using CurlUrlHandle = std::unique_ptr<CURLU, CurlUrlCleanup>;
-
-struct CurlTextCleanup {
-    void operator()(char* text) const { curl_free(text); }
-};
-using CurlText = std::unique_ptr<char, CurlTextCleanup>;
-
-std::optional<std::string> urlPart(CURLU* url, CURLUPart part, unsigned int flags)
-{
-    char* raw = nullptr;
-    if (curl_url_get(url, part, &raw, flags) != CURLUE_OK)
-        return std::nullopt;
-    const CurlText text(raw);
-    return std::string(text.get());
-}
-
-bool assignLimited(const std::string& utf8, std::size_t limit, std::u16string& out)
-{
-    out = fromUtf8(utf8);
-    return out.size() <= limit;
-}
+using Clock = std::chrono::steady_clock;
+using Cause = TransferFailure::Cause;
 
 struct CurlMultiCleanup {
     void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
@@ -94,6 +71,62 @@ constexpr int pollIntervalMs = 40;
 // Progress is told at most this often: a caller showing it needs no more.
 constexpr auto progressInterval = std::chrono::milliseconds(40);
 
+// Why the program itself ended an exchange; libcurl's own reasons are its CURLcode.
+enum class Stop {
+    None,
+    StatusNotOk,     // a final status other than 200: its entity is not read
+    ReplyTooLarge,   // a 200 entity longer than the cap
+    BodyUnavailable, // the body source could not deliver what it promised
+    Cancelled,       // the observer asked for it
+    IdleTimeout,     // no progress for longer than the bound
+    ReplyTooSlow,    // the whole reply took longer than the receive bound
+    ClientFailure,   // the multi interface itself failed
+};
+
+// The one place where a stop, libcurl's result and the status become a cause.
+Cause causeOf(Stop stop, CURLcode code, std::int32_t status)
+{
+    switch (stop) {
+    case Stop::Cancelled:       return Cause::Cancelled;
+    case Stop::BodyUnavailable: return Cause::FileChanged;
+    case Stop::IdleTimeout:
+    case Stop::ReplyTooSlow:    return Cause::NoAnswer;
+    case Stop::ReplyTooLarge:   return Cause::ReplyTooLarge;
+    case Stop::ClientFailure:   return Cause::SendFailed;
+    case Stop::StatusNotOk:
+    case Stop::None:            break;
+    }
+    if (status != 0 && status != 200)
+        return Cause::HttpStatus;
+    if (code == CURLE_OK)
+        return Cause::None;
+    if (status == 200)
+        return Cause::ReplyIncomplete;
+    switch (code) {
+    case CURLE_COULDNT_RESOLVE_PROXY:
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_OPERATION_TIMEDOUT: // only the connection phase has a libcurl time-out
+        return Cause::CouldNotConnect;
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_CRL_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+    case CURLE_SSL_ENGINE_NOTFOUND:
+    case CURLE_SSL_ENGINE_SETFAILED:
+    case CURLE_SSL_ENGINE_INITFAILED:
+    case CURLE_USE_SSL_FAILED:
+        return Cause::TlsRefused;
+    default:
+        return Cause::SendFailed;
+    }
+}
+
 // The status of "HTTP/1.1 413 ...", or 0 when the text starts otherwise.
 std::int32_t parseStatusLine(std::string_view line)
 {
@@ -111,6 +144,44 @@ std::int32_t parseStatusLine(std::string_view line)
     return code;
 }
 
+// A collector that answers early (413) and closes with the body unread makes
+// the next send fail; libcurl then gives up without reading the answer that
+// already arrived. It still waits in the socket, so its status line is taken
+// from there as the socket closes. Its limit: plain HTTP only (over TLS the
+// bytes in the socket are encrypted), only when libcurl saw no header at all
+// and the exchange ended in a send error; then only the status is known, and
+// never its entity.
+class EarlyStatusRescue {
+public:
+    void arm() { armed = true; }
+    void disarm() { armed = false; }
+    void headerArrived() { headerSeen = true; }
+
+    // On each socket libcurl closes.
+    void atClose(int socket)
+    {
+        if (!armed || headerSeen)
+            return;
+        char head[64];
+        const ssize_t count = ::recv(socket, head, sizeof head, MSG_DONTWAIT);
+        if (count > 0)
+            statusLeftUnread = parseStatusLine(std::string_view(head, std::size_t(count)));
+    }
+
+    // The status the exchange came to: libcurl's, or the rescued one.
+    std::int32_t status(std::int32_t curlStatus, CURLcode code) const
+    {
+        if (curlStatus == 0 && code == CURLE_SEND_ERROR)
+            return statusLeftUnread;
+        return curlStatus;
+    }
+
+private:
+    bool armed = false;
+    bool headerSeen = false;
+    std::int32_t statusLeftUnread = 0;
+};
+
 std::uint64_t info(CURL* handle, CURLINFO item)
 {
     curl_off_t value = 0;
@@ -119,43 +190,138 @@ std::uint64_t info(CURL* handle, CURLINFO item)
     return static_cast<std::uint64_t>(value);
 }
 
-} // namespace
-
-bool splitUrl(const std::u16string& url, UrlComponents& components)
+std::int32_t responseCode(CURL* handle)
 {
-    const std::string text = toUtf8(url);
-    const CurlUrlHandle parsed(curl_url());
-    if (!parsed || text.empty())
-        return false;
-    // Any syntactically valid scheme parses; the caller decides which it speaks.
-    if (curl_url_set(parsed.get(), CURLUPART_URL, text.c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK)
-        return false;
-
-    const auto scheme = urlPart(parsed.get(), CURLUPART_SCHEME, 0);
-    const auto host = urlPart(parsed.get(), CURLUPART_HOST, 0);
-    const auto path = urlPart(parsed.get(), CURLUPART_PATH, 0);
-    const auto query = urlPart(parsed.get(), CURLUPART_QUERY, 0);
-    const auto port = urlPart(parsed.get(), CURLUPART_PORT, CURLU_DEFAULT_PORT);
-    if (!scheme || !host || !path)
-        return false;
-
-    UrlComponents result;
-    if (!assignLimited(*scheme, maxSchemeLength, result.scheme) || !assignLimited(*host, maxHostLength, result.host)
-        || !assignLimited(query ? *path + "?" + *query : *path, maxPathLength, result.path))
-        return false;
-    if (port) {
-        std::uint16_t number = 0;
-        const auto [end, error] = std::from_chars(port->data(), port->data() + port->size(), number);
-        if (error != std::errc() || end != port->data() + port->size())
-            return false;
-        result.port = number;
-    }
-    components = std::move(result);
-    return true;
+    long code = 0;
+    if (curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &code) != CURLE_OK || code < 0
+        || code > std::numeric_limits<std::int32_t>::max())
+        return 0;
+    return static_cast<std::int32_t>(code);
 }
 
-HttpRequest::HttpRequest(const std::string& userAgent, const UrlComponents& target, bool secure)
-    : handle(curl_easy_init())
+// Tells the observer how much of the body is out: at each interval, at once
+// when the body is all out, and at the end.
+class ProgressReport {
+public:
+    ProgressReport(TransferObserver* observer, std::uint64_t bodySize, Clock::time_point start)
+        : observer(observer), bodySize(bodySize), reportedAt(start - progressInterval)
+    {
+    }
+
+    void tell(std::uint64_t sent, bool last)
+    {
+        if (!observer)
+            return;
+        sent = std::max(reportedSent, std::min(sent, bodySize));
+        const auto now = Clock::now();
+        const bool due = now - reportedAt >= progressInterval || (sent == bodySize && reportedSent != bodySize)
+            || (last && sent != reportedSent);
+        if (!due)
+            return;
+        reportedSent = sent;
+        reportedAt = now;
+        observer->bodyProgress(sent, bodySize);
+    }
+
+private:
+    TransferObserver* observer;
+    std::uint64_t bodySize;
+    std::uint64_t reportedSent = 0;
+    Clock::time_point reportedAt;
+};
+
+// The program's own time bounds on one transfer: the longest time without
+// progress once connected (the send bound while the body goes out, the
+// receive bound after), and the receive bound once more for the whole reply.
+class TimeBounds {
+public:
+    TimeBounds(std::uint64_t bodySize, std::chrono::milliseconds sendIdle, std::chrono::milliseconds receiveIdle)
+        : bodySize(bodySize), sendIdleLimit(sendIdle), receiveIdleLimit(receiveIdle)
+    {
+    }
+
+    void start(Clock::time_point now) { lastProgress = now; }
+
+    // The stop a passed bound calls for, or Stop::None.
+    Stop check(CURL* handle, Clock::time_point now)
+    {
+        // Until the connection stands, libcurl's connect time-out is the bound.
+        long requestBytes = 0;
+        curl_easy_getinfo(handle, CURLINFO_REQUEST_SIZE, &requestBytes);
+        if (info(handle, CURLINFO_CONNECT_TIME_T) == 0 && requestBytes <= 0) {
+            lastProgress = now;
+            return Stop::None;
+        }
+        long headerBytes = 0;
+        curl_easy_getinfo(handle, CURLINFO_HEADER_SIZE, &headerBytes);
+        const std::uint64_t uploaded = info(handle, CURLINFO_SIZE_UPLOAD_T);
+        const std::uint64_t moved =
+            uploaded + info(handle, CURLINFO_SIZE_DOWNLOAD_T) + std::uint64_t(std::max(headerBytes, 0L));
+        if (uploaded >= bodySize && !bodyOutAt)
+            bodyOutAt = now;
+        if (bodyOutAt && now - *bodyOutAt > receiveIdleLimit) {
+            limit = receiveIdleLimit;
+            return Stop::ReplyTooSlow;
+        }
+        if (moved != lastMoved) {
+            lastMoved = moved;
+            lastProgress = now;
+            return Stop::None;
+        }
+        limit = uploaded >= bodySize ? receiveIdleLimit : sendIdleLimit;
+        return now - lastProgress > limit ? Stop::IdleTimeout : Stop::None;
+    }
+
+    // The bound that the last check held the transfer to.
+    std::chrono::milliseconds limitHit() const { return limit; }
+
+private:
+    const std::uint64_t bodySize;
+    const std::chrono::milliseconds sendIdleLimit;
+    const std::chrono::milliseconds receiveIdleLimit;
+    Clock::time_point lastProgress;
+    std::optional<Clock::time_point> bodyOutAt;
+    std::uint64_t lastMoved = 0;
+    std::chrono::milliseconds limit{0};
+};
+
+} // namespace
+
+// Everything one send changes, fresh for each.
+struct HttpRequest::Transfer {
+    Transfer(CURL* handle, BodySource& source, const ExchangeBounds& bounds, std::chrono::milliseconds sendIdle,
+             std::chrono::milliseconds receiveIdle)
+        : handle(handle), source(source), bodySize(source.size()), maxReplySize(bounds.maxReplySize),
+          timeBounds(bodySize, sendIdle, receiveIdle)
+    {
+    }
+
+    bool configure();
+    void run(TransferObserver* observer);
+    HttpResponse response();
+
+    static std::size_t readBody(char* buffer, std::size_t size, std::size_t count, void* transfer);
+    static std::size_t receiveHeader(char* data, std::size_t size, std::size_t count, void* transfer);
+    static std::size_t receiveEntity(char* data, std::size_t size, std::size_t count, void* transfer);
+    static int closeSocket(void* transfer, curl_socket_t socket);
+
+    CURL* const handle;
+    BodySource& source;
+    const std::uint64_t bodySize;
+    const std::size_t maxReplySize;
+    TimeBounds timeBounds;
+
+    Stop stop = Stop::None;
+    CURLcode code = CURLE_OK;
+    EarlyStatusRescue rescue;
+    std::string received;
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+};
+
+HttpRequest::HttpRequest(const std::string& userAgent, const UrlComponents& target, bool secure,
+                         const ExchangeBounds& bounds)
+    : handle(curl_easy_init()), bounds(bounds), sendIdleLimit(bounds.idleTimeout),
+      receiveIdleLimit(bounds.idleTimeout)
 {
     if (!handle)
         return;
@@ -175,16 +341,15 @@ HttpRequest::HttpRequest(const std::string& userAgent, const UrlComponents& targ
         && curl_easy_setopt(h, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1)) == CURLE_OK
         && curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get()) == CURLE_OK
         && curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L) == CURLE_OK
-        && curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorBuffer) == CURLE_OK
-        && curl_easy_setopt(h, CURLOPT_CLOSESOCKETFUNCTION, closeSocket) == CURLE_OK
-        && curl_easy_setopt(h, CURLOPT_CLOSESOCKETDATA, this) == CURLE_OK
+        && curl_easy_setopt(h, CURLOPT_CLOSESOCKETFUNCTION, Transfer::closeSocket) == CURLE_OK
         // A proxy's answer to CONNECT is not the server's reply.
         && curl_easy_setopt(h, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L) == CURLE_OK
-        && curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS,
-                            long(std::chrono::milliseconds(defaultConnectTimeout).count())) == CURLE_OK;
+        && curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, long(bounds.connectTimeout.count())) == CURLE_OK;
     if (!configured)
         handle.reset();
 }
+
+HttpRequest::~HttpRequest() = default;
 
 bool HttpRequest::addHeader(const std::string& line)
 {
@@ -223,244 +388,22 @@ bool HttpRequest::setReceiveTimeout(std::chrono::milliseconds limit)
     return true;
 }
 
-static_assert(CURL_ERROR_SIZE <= 256, "libcurl's error text must fit HttpRequest::errorBuffer");
-
-bool HttpRequest::send(BodySource& body, TransferObserver* observer)
+HttpResponse HttpRequest::send(BodySource& body, TransferObserver* observer)
 {
-    if (!handle)
-        return false;
-    received.clear();
-    complete = false;
-    status = 0;
-    stop = ExchangeStop::None;
-    curlCode = 0;
-    curlError.clear();
-    errorBuffer[0] = '\0';
-    statusLeftUnread = 0;
-    headerSeen = false;
-    if (!configureTransfer(body))
-        return false;
-    salvageOnClose = true;
-    runTransfer(observer);
-    salvageOnClose = false;
-    source = nullptr;
-
-    long code = 0;
-    if (curl_easy_getinfo(handle.get(), CURLINFO_RESPONSE_CODE, &code) != CURLE_OK || code < 0
-        || code > std::numeric_limits<std::int32_t>::max())
-        code = 0;
-    status = static_cast<std::int32_t>(code);
-    if (status == 0 && curlCode == CURLE_SEND_ERROR && statusLeftUnread != 0) {
-        status = statusLeftUnread;
-        if (status != 200)
-            stop = ExchangeStop::StatusNotOk;
+    HttpResponse response;
+    if (!handle) {
+        response.cause = Cause::SendFailed;
+        return response;
     }
-    complete = curlCode == CURLE_OK && stop == ExchangeStop::None;
-    if (curlCode != CURLE_OK)
-        curlError = errorBuffer[0] ? errorBuffer : curl_easy_strerror(static_cast<CURLcode>(curlCode));
-    return status != 0;
-}
-
-bool HttpRequest::configureTransfer(BodySource& body)
-{
-    if (body.size() > std::uint64_t(std::numeric_limits<curl_off_t>::max()))
-        return false;
-    source = &body;
-    bodySize = body.size();
-    CURL* h = handle.get();
-    // The Content-Length is the exact length announced by the source, sent
-    // as it is read rather than from a copy in memory.
-    return curl_easy_setopt(h, CURLOPT_POST, 1L) == CURLE_OK
-        && curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(bodySize)) == CURLE_OK
-        && curl_easy_setopt(h, CURLOPT_READFUNCTION, readBody) == CURLE_OK
-        && curl_easy_setopt(h, CURLOPT_READDATA, this) == CURLE_OK
-        && curl_easy_setopt(h, CURLOPT_UPLOAD_BUFFERSIZE, uploadBufferSize) == CURLE_OK
-        && curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, receiveHeader) == CURLE_OK
-        && curl_easy_setopt(h, CURLOPT_HEADERDATA, this) == CURLE_OK
-        && curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, receiveEntity) == CURLE_OK
-        && curl_easy_setopt(h, CURLOPT_WRITEDATA, this) == CURLE_OK;
-}
-
-// The multi interface rather than curl_easy_perform: it hands control back
-// at every socket event and after each poll interval, so the observer and the
-// idle bounds are looked at often also while the server sends nothing (the
-// easy interface's progress callback then runs about once a second).
-void HttpRequest::runTransfer(TransferObserver* observer)
-{
-    const CurlMultiHandle multi(curl_multi_init());
-    const MultiAttachment attachment(multi.get(), handle.get());
-    if (!attachment.ok()) {
-        curlCode = CURLE_FAILED_INIT;
-        return;
+    transfer = std::make_unique<Transfer>(handle.get(), body, bounds, sendIdleLimit, receiveIdleLimit);
+    if (!transfer->configure()) {
+        response.cause = Cause::SendFailed;
+        return response;
     }
-    CURL* h = handle.get();
-    lastMoved = 0;
-    lastProgress = std::chrono::steady_clock::now();
-    bodyOutAt.reset();
-    std::uint64_t reportedSent = 0;
-    auto reportedAt = lastProgress - progressInterval;
-    // Told at each interval, at once when the body is all out, and at the end.
-    const auto report = [&](std::uint64_t sent, bool last) {
-        if (!observer)
-            return;
-        sent = std::max(reportedSent, std::min(sent, bodySize));
-        const auto now = std::chrono::steady_clock::now();
-        const bool due = now - reportedAt >= progressInterval || (sent == bodySize && reportedSent != bodySize)
-            || (last && sent != reportedSent);
-        if (!due)
-            return;
-        reportedSent = sent;
-        reportedAt = now;
-        observer->bodyProgress(sent, bodySize);
-    };
-
-    for (;;) {
-        int running = 0;
-        if (curl_multi_perform(multi.get(), &running) != CURLM_OK) {
-            curlCode = CURLE_FAILED_INIT;
-            return;
-        }
-        int queued = 0;
-        while (const CURLMsg* message = curl_multi_info_read(multi.get(), &queued)) {
-            if (message->msg == CURLMSG_DONE && message->easy_handle == h) {
-                curlCode = message->data.result;
-                report(info(h, CURLINFO_SIZE_UPLOAD_T), true);
-                return;
-            }
-        }
-        report(info(h, CURLINFO_SIZE_UPLOAD_T), false);
-        if (observer && observer->cancelRequested()) {
-            stop = ExchangeStop::Cancelled;
-            curlCode = CURLE_ABORTED_BY_CALLBACK;
-            return;
-        }
-        if (idleTooLong(std::chrono::steady_clock::now())) {
-            stop = ExchangeStop::IdleTimeout;
-            curlCode = CURLE_OPERATION_TIMEDOUT;
-            return;
-        }
-        if (curl_multi_poll(multi.get(), nullptr, 0, pollIntervalMs, nullptr) != CURLM_OK) {
-            curlCode = CURLE_FAILED_INIT;
-            return;
-        }
-    }
-}
-
-bool HttpRequest::idleTooLong(std::chrono::steady_clock::time_point now)
-{
-    CURL* h = handle.get();
-    // Until the connection stands, libcurl's connect time-out is the bound.
-    long requestBytes = 0;
-    curl_easy_getinfo(h, CURLINFO_REQUEST_SIZE, &requestBytes);
-    if (info(h, CURLINFO_CONNECT_TIME_T) == 0 && requestBytes <= 0) {
-        lastProgress = now;
-        return false;
-    }
-    long headerBytes = 0;
-    curl_easy_getinfo(h, CURLINFO_HEADER_SIZE, &headerBytes);
-    const std::uint64_t uploaded = info(h, CURLINFO_SIZE_UPLOAD_T);
-    const std::uint64_t moved = uploaded + info(h, CURLINFO_SIZE_DOWNLOAD_T) + std::uint64_t(std::max(headerBytes, 0L));
-    if (uploaded >= bodySize && !bodyOutAt)
-        bodyOutAt = now;
-    if (bodyOutAt && now - *bodyOutAt > receiveIdleLimit) {
-        idleLimit = receiveIdleLimit;
-        return true;
-    }
-    if (moved != lastMoved) {
-        lastMoved = moved;
-        lastProgress = now;
-        return false;
-    }
-    idleLimit = uploaded >= bodySize ? receiveIdleLimit : sendIdleLimit;
-    return now - lastProgress > idleLimit;
-}
-
-std::size_t HttpRequest::readBody(char* buffer, std::size_t size, std::size_t count, void* request)
-{
-    auto* self = static_cast<HttpRequest*>(request);
-    std::size_t delivered = 0;
-    if (!self->source || !self->source->read(buffer, size * count, delivered)) {
-        self->stop = ExchangeStop::BodyUnavailable;
-        return CURL_READFUNC_ABORT;
-    }
-    return delivered;
-}
-
-// At the end of each header block: a final status other than 200 ends the
-// exchange here, so its entity, however large, is never read.
-std::size_t HttpRequest::receiveHeader(char* data, std::size_t size, std::size_t count, void* request)
-{
-    auto* self = static_cast<HttpRequest*>(request);
-    const std::size_t length = size * count;
-    self->headerSeen = true;
-    const bool blankLine = length <= 2 && (length == 0 || data[0] == '\r' || data[0] == '\n');
-    if (!blankLine)
-        return length;
-    long code = 0;
-    curl_easy_getinfo(self->handle.get(), CURLINFO_RESPONSE_CODE, &code);
-    if (code >= 200 && code != 200) {
-        self->stop = ExchangeStop::StatusNotOk;
-        return 0;
-    }
-    return length;
-}
-
-// A collector that answers early (413) and closes with the body unread makes
-// the next send fail; libcurl then gives up without reading the answer that
-// already arrived. It still waits in the socket, so its status line is taken
-// from there before the socket closes. Plain HTTP only: over TLS the bytes
-// are not readable here.
-int HttpRequest::closeSocket(void* request, int socket)
-{
-    auto* self = static_cast<HttpRequest*>(request);
-    if (self->salvageOnClose && !self->headerSeen) {
-        char head[64];
-        const ssize_t count = ::recv(socket, head, sizeof head, MSG_DONTWAIT);
-        if (count > 0)
-            self->statusLeftUnread = parseStatusLine(std::string_view(head, std::size_t(count)));
-    }
-    return ::close(socket);
-}
-
-std::size_t HttpRequest::receiveEntity(char* data, std::size_t size, std::size_t count, void* request)
-{
-    auto* self = static_cast<HttpRequest*>(request);
-    const std::size_t length = size * count;
-    if (length > maxReplySize - self->received.size()) {
-        self->stop = ExchangeStop::ReplyTooLarge;
-        return 0;
-    }
-    self->received.append(data, length);
-    return length;
-}
-
-TransferError HttpRequest::transferError() const
-{
-    switch (static_cast<CURLcode>(curlCode)) {
-    case CURLE_OK:
-        return TransferError::None;
-    case CURLE_COULDNT_RESOLVE_PROXY:
-    case CURLE_COULDNT_RESOLVE_HOST:
-    case CURLE_COULDNT_CONNECT:
-    case CURLE_OPERATION_TIMEDOUT: // only the connection phase has a libcurl time-out
-        return TransferError::Connect;
-    case CURLE_PEER_FAILED_VERIFICATION:
-    case CURLE_SSL_CONNECT_ERROR:
-    case CURLE_SSL_CERTPROBLEM:
-    case CURLE_SSL_CIPHER:
-    case CURLE_SSL_CACERT_BADFILE:
-    case CURLE_SSL_CRL_BADFILE:
-    case CURLE_SSL_ISSUER_ERROR:
-    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
-    case CURLE_SSL_INVALIDCERTSTATUS:
-    case CURLE_SSL_ENGINE_NOTFOUND:
-    case CURLE_SSL_ENGINE_SETFAILED:
-    case CURLE_SSL_ENGINE_INITFAILED:
-    case CURLE_USE_SSL_FAILED:
-        return TransferError::Tls;
-    default:
-        return TransferError::Other;
-    }
+    transfer->rescue.arm();
+    transfer->run(observer);
+    transfer->rescue.disarm();
+    return transfer->response();
 }
 
 std::optional<std::string> HttpRequest::replyHeader(const char* name) const
@@ -471,6 +414,136 @@ std::optional<std::string> HttpRequest::replyHeader(const char* name) const
     if (curl_easy_header(handle.get(), name, 0, CURLH_HEADER, -1, &header) != CURLHE_OK || !header)
         return std::nullopt;
     return std::string(header->value);
+}
+
+bool HttpRequest::Transfer::configure()
+{
+    if (bodySize > std::uint64_t(std::numeric_limits<curl_off_t>::max()))
+        return false;
+    // The Content-Length is the exact length announced by the source, sent
+    // as it is read rather than from a copy in memory.
+    return curl_easy_setopt(handle, CURLOPT_POST, 1L) == CURLE_OK
+        && curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(bodySize)) == CURLE_OK
+        && curl_easy_setopt(handle, CURLOPT_READFUNCTION, readBody) == CURLE_OK
+        && curl_easy_setopt(handle, CURLOPT_READDATA, this) == CURLE_OK
+        && curl_easy_setopt(handle, CURLOPT_UPLOAD_BUFFERSIZE, uploadBufferSize) == CURLE_OK
+        && curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, receiveHeader) == CURLE_OK
+        && curl_easy_setopt(handle, CURLOPT_HEADERDATA, this) == CURLE_OK
+        && curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, receiveEntity) == CURLE_OK
+        && curl_easy_setopt(handle, CURLOPT_WRITEDATA, this) == CURLE_OK
+        && curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, errorBuffer) == CURLE_OK
+        && curl_easy_setopt(handle, CURLOPT_CLOSESOCKETDATA, this) == CURLE_OK;
+}
+
+// The multi interface rather than curl_easy_perform: it hands control back
+// at every socket event and after each poll interval, so the observer and the
+// idle bounds are looked at often also while the server sends nothing (the
+// easy interface's progress callback then runs about once a second).
+void HttpRequest::Transfer::run(TransferObserver* observer)
+{
+    const CurlMultiHandle multi(curl_multi_init());
+    const MultiAttachment attachment(multi.get(), handle);
+    if (!attachment.ok()) {
+        stop = Stop::ClientFailure;
+        return;
+    }
+    const Clock::time_point start = Clock::now();
+    timeBounds.start(start);
+    ProgressReport progress(observer, bodySize, start);
+
+    for (;;) {
+        int running = 0;
+        if (curl_multi_perform(multi.get(), &running) != CURLM_OK) {
+            stop = Stop::ClientFailure;
+            return;
+        }
+        int queued = 0;
+        while (const CURLMsg* message = curl_multi_info_read(multi.get(), &queued)) {
+            if (message->msg == CURLMSG_DONE && message->easy_handle == handle) {
+                code = message->data.result;
+                progress.tell(info(handle, CURLINFO_SIZE_UPLOAD_T), true);
+                return;
+            }
+        }
+        progress.tell(info(handle, CURLINFO_SIZE_UPLOAD_T), false);
+        if (observer && observer->cancelRequested()) {
+            stop = Stop::Cancelled;
+            return;
+        }
+        stop = timeBounds.check(handle, Clock::now());
+        if (stop != Stop::None)
+            return;
+        if (curl_multi_poll(multi.get(), nullptr, 0, pollIntervalMs, nullptr) != CURLM_OK) {
+            stop = Stop::ClientFailure;
+            return;
+        }
+    }
+}
+
+HttpResponse HttpRequest::Transfer::response()
+{
+    HttpResponse response;
+    response.status = rescue.status(responseCode(handle), code);
+    if (response.status != 0 && response.status != 200 && stop == Stop::None)
+        stop = Stop::StatusNotOk;
+    response.cause = causeOf(stop, code, response.status);
+    response.entityComplete = code == CURLE_OK && stop == Stop::None;
+    response.entity = std::move(received);
+    if (response.cause == Cause::NoAnswer)
+        response.idleLimit = timeBounds.limitHit();
+    // libcurl's words matter only where its own result is the cause.
+    const bool curlsCause = stop == Stop::None || stop == Stop::StatusNotOk;
+    if (code != CURLE_OK && curlsCause && response.cause != Cause::HttpStatus)
+        response.errorText = errorBuffer[0] ? errorBuffer : curl_easy_strerror(code);
+    return response;
+}
+
+std::size_t HttpRequest::Transfer::readBody(char* buffer, std::size_t size, std::size_t count, void* transfer)
+{
+    auto* self = static_cast<Transfer*>(transfer);
+    std::size_t delivered = 0;
+    if (!self->source.read(buffer, size * count, delivered)) {
+        self->stop = Stop::BodyUnavailable;
+        return CURL_READFUNC_ABORT;
+    }
+    return delivered;
+}
+
+// At the end of each header block: a final status other than 200 ends the
+// exchange here, so its entity, however large, is never read.
+std::size_t HttpRequest::Transfer::receiveHeader(char* data, std::size_t size, std::size_t count, void* transfer)
+{
+    auto* self = static_cast<Transfer*>(transfer);
+    const std::size_t length = size * count;
+    self->rescue.headerArrived();
+    const bool blankLine = length <= 2 && (length == 0 || data[0] == '\r' || data[0] == '\n');
+    if (!blankLine)
+        return length;
+    const std::int32_t code = responseCode(self->handle);
+    if (code >= 200 && code != 200) {
+        self->stop = Stop::StatusNotOk;
+        return 0;
+    }
+    return length;
+}
+
+std::size_t HttpRequest::Transfer::receiveEntity(char* data, std::size_t size, std::size_t count, void* transfer)
+{
+    auto* self = static_cast<Transfer*>(transfer);
+    const std::size_t length = size * count;
+    if (length > self->maxReplySize - self->received.size()) {
+        self->stop = Stop::ReplyTooLarge;
+        return 0;
+    }
+    self->received.append(data, length);
+    return length;
+}
+
+int HttpRequest::Transfer::closeSocket(void* transfer, curl_socket_t socket)
+{
+    if (transfer)
+        static_cast<Transfer*>(transfer)->rescue.atClose(socket);
+    return ::close(socket);
 }
 
 } // namespace transport

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "transport/transferfailure.h"
+#include "transport/uploadurl.h"
+
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -7,15 +10,17 @@
 #include <optional>
 #include <string>
 
-// A small HTTP client over libcurl with just what one form upload needs:
-// split a URL, open a POST request, add a header, bound the wait, stream a
-// body from a source, then read the status, a reply header and the reply entity.
+// A small HTTP client over libcurl with just what one form upload needs: open
+// a POST request, add a header, bound the wait, stream a body from a source,
+// then read the status, a reply header and the reply entity.
 
 typedef void CURL;
 struct curl_slist;
-class TransferObserver;
 
 namespace transport {
+
+class BodySource;
+class TransferObserver;
 
 // libcurl's global state, set up once for the whole program. Create one in
 // main before any thread starts and keep it until main returns.
@@ -26,49 +31,28 @@ public:
     HttpClientLibrary(const HttpClientLibrary&) = delete;
     HttpClientLibrary& operator=(const HttpClientLibrary&) = delete;
 
-    bool ready() const { return initialised; }
-
 private:
     bool initialised = false;
 };
 
-struct UrlComponents {
-    std::u16string scheme;
-    std::u16string host;
-    std::uint16_t port = 0;
-    std::u16string path;
+// The bounds that apply when the caller sets none, so that a server that
+// accepts the connection and then stays silent cannot hold the caller forever,
+// and the largest reply entity read.
+struct ExchangeBounds {
+    std::chrono::milliseconds connectTimeout{std::chrono::seconds(60)};
+    std::chrono::milliseconds idleTimeout{std::chrono::seconds(60)};
+    std::size_t maxReplySize = std::size_t(1) << 20;
 };
 
-// Component limits in UTF-16 units; a longer component fails the split.
-constexpr std::size_t maxSchemeLength = 15;
-constexpr std::size_t maxHostLength = 255;
-constexpr std::size_t maxPathLength = 255;
-
-// Splits an absolute URL into scheme, host, port (written or the scheme's
-// default, 80 or 443) and path (with the query, if any). The scheme is not
-// judged here beyond its syntax.
-bool splitUrl(const std::u16string& url, UrlComponents& components);
-
-// Bounds that apply when the caller sets none, so that a server that accepts
-// the connection and then stays silent cannot hold the caller forever.
-constexpr std::chrono::seconds defaultConnectTimeout{60};
-constexpr std::chrono::seconds defaultIdleTimeout{60};
-
-// The largest reply entity read; a longer one is not read in full.
-constexpr std::size_t maxReplySize = std::size_t(1) << 20;
-
-// Where a request body comes from, piece by piece, as the network takes it.
-class BodySource {
-public:
-    virtual ~BodySource() = default;
-
-    // The exact length of the whole body, fixed before anything is sent.
-    virtual std::uint64_t size() const = 0;
-
-    // Copies the next at most `capacity` bytes into `buffer` and sets
-    // `delivered`; 0 only once all of size() has been delivered. False when
-    // the source cannot deliver what it promised.
-    virtual bool read(char* buffer, std::size_t capacity, std::size_t& delivered) = 0;
+// What one send came to.
+struct HttpResponse {
+    std::int32_t status = 0;       // 0 until a status line has arrived
+    bool entityComplete = false;   // the entity arrived to its end as the reply framed it
+    std::string entity;
+    // Why the exchange ended before the reply was read to its end; None when it was.
+    TransferFailure::Cause cause = TransferFailure::Cause::None;
+    std::chrono::milliseconds idleLimit{0};  // the bound that ended it, for NoAnswer
+    std::string errorText;                   // libcurl's text, where it gave one
 };
 
 struct CurlEasyCleanup {
@@ -80,31 +64,14 @@ struct CurlHeaderListCleanup {
 using CurlEasyHandle = std::unique_ptr<CURL, CurlEasyCleanup>;
 using CurlHeaderList = std::unique_ptr<curl_slist, CurlHeaderListCleanup>;
 
-// Why an exchange ended before the reply was read to its end; None when it
-// was, or when libcurl's own result says why (see HttpRequest::transferCode).
-enum class ExchangeStop {
-    None,
-    StatusNotOk,     // a final status other than 200: its entity is not read
-    ReplyTooLarge,   // a 200 entity longer than maxReplySize
-    BodyUnavailable, // the body source could not deliver what it promised
-    Cancelled,       // the observer asked for it
-    IdleTimeout,     // no progress for longer than the bound
-};
-
-// What libcurl's own result says went wrong.
-enum class TransferError {
-    None,
-    Connect, // the host's name, the connection or the connection phase's time-out
-    Tls,     // the handshake or the certificate
-    Other,
-};
-
 // One POST request. Nothing goes on the wire before send(). The proxy is the
 // system's (libcurl's http_proxy, https_proxy and no_proxy handling); cookies
 // are neither sent nor stored; certificates are checked as libcurl does.
 class HttpRequest {
 public:
-    HttpRequest(const std::string& userAgent, const UrlComponents& target, bool secure);
+    HttpRequest(const std::string& userAgent, const UrlComponents& target, bool secure,
+                const ExchangeBounds& bounds = {});
+    ~HttpRequest();
     HttpRequest(const HttpRequest&) = delete;
     HttpRequest& operator=(const HttpRequest&) = delete;
 
@@ -128,58 +95,24 @@ public:
 
     // Streams the body from `body` with a Content-Length of body.size(). The
     // observer, when given, is told the progress and asked about cancelling at
-    // least every 100 ms. True once a final status line has arrived, even if
-    // the exchange ended before the entity that follows was read in full.
-    bool send(BodySource& body, TransferObserver* observer = nullptr);
-
-    // 0 until a status line has arrived.
-    std::int32_t statusCode() const { return status; }
+    // least every 100 ms. A final status other than 200 ends the exchange
+    // before its entity is read.
+    HttpResponse send(BodySource& body, TransferObserver* observer = nullptr);
 
     // The value of a header of the final reply, if it has one.
     std::optional<std::string> replyHeader(const char* name) const;
 
-    // True when the entity arrived to its end as the reply framed it.
-    bool entityComplete() const { return complete; }
-    const std::string& entity() const { return received; }
-
-    ExchangeStop stopReason() const { return stop; }
-    // libcurl's result of the transfer (a CURLcode) and its error text, if any.
-    int transferCode() const { return curlCode; }
-    TransferError transferError() const;
-    const std::string& errorText() const { return curlError; }
-    // The idle bound that ended the exchange, for IdleTimeout.
-    std::chrono::milliseconds idleLimitHit() const { return idleLimit; }
-
 private:
-    static std::size_t readBody(char* buffer, std::size_t size, std::size_t count, void* request);
-    static std::size_t receiveHeader(char* data, std::size_t size, std::size_t count, void* request);
-    static std::size_t receiveEntity(char* data, std::size_t size, std::size_t count, void* request);
-    static int closeSocket(void* request, int socket);
+    struct Transfer;
 
-    bool configureTransfer(BodySource& body);
-    void runTransfer(TransferObserver* observer);
-    bool idleTooLong(std::chrono::steady_clock::time_point now);
-
+    // The state of the latest send, made fresh for each; it outlives the handle,
+    // whose clean-up may still close a socket of that send.
+    std::unique_ptr<Transfer> transfer;
     CurlEasyHandle handle;
     CurlHeaderList headers;
-    std::chrono::milliseconds sendIdleLimit{defaultIdleTimeout};
-    std::chrono::milliseconds receiveIdleLimit{defaultIdleTimeout};
-    std::chrono::milliseconds idleLimit{0};
-    std::chrono::steady_clock::time_point lastProgress;
-    std::optional<std::chrono::steady_clock::time_point> bodyOutAt;
-    std::uint64_t lastMoved = 0;
-    std::uint64_t bodySize = 0;
-    BodySource* source = nullptr;
-    std::int32_t status = 0;
-    std::int32_t statusLeftUnread = 0;
-    bool salvageOnClose = false;
-    bool headerSeen = false;
-    bool complete = false;
-    ExchangeStop stop = ExchangeStop::None;
-    int curlCode = 0;
-    std::string curlError;
-    char errorBuffer[256] = {};
-    std::string received;
+    ExchangeBounds bounds;
+    std::chrono::milliseconds sendIdleLimit;
+    std::chrono::milliseconds receiveIdleLimit;
 };
 
 } // namespace transport

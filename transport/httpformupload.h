@@ -1,21 +1,19 @@
 #pragma once
 
 #include "transport/formfields.h"
-#include "transport/transferfailure.h"
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 
-class TransferObserver;
-
 namespace transport {
+
 class HttpRequest;
-}
+struct HttpResponse;
 
 // Posts one set of form fields and one file as a single multipart/form-data
-// request. All operations are static; nothing is kept between calls.
+// request. All operations are static; nothing is kept between calls. The
+// upload itself is UploadExchange; these are its operations in UTF-16 terms.
 class HttpFormUpload {
 public:
     HttpFormUpload() = delete;
@@ -32,7 +30,8 @@ public:
     // then as it was.
     static bool readFile(const std::u16string& path, std::string& buffer);
 
-    // The request body; `body` is left as it was when false.
+    // The request body in memory, as the upload streams it; `body` is left as it
+    // was when false.
     static bool buildBody(const FormFields& fields, const std::u16string& filePath,
                           const std::u16string& filePartName, const std::u16string& boundary, std::string& body);
 
@@ -43,41 +42,14 @@ public:
     // True only when the request went out, the status was 200 and the whole
     // reply was read. A null output is absent; `statusCode` is 0 until a
     // status arrived, `reply` is written only on true. With `timeoutMs`
-    // absent the client's bounded defaults apply. The file is streamed: its
-    // length is measured when it is opened, before anything is sent, and a
-    // file that then delivers less fails the upload. Only a 200 reply of at
-    // most 1 MiB is read. The observer, when given, sees the body go out and
-    // may cancel; a cancelled upload returns false. `failure`, when given, is
-    // reset on entry and tells the cause of a false result. A non-empty
-    // `trustedAuthorities` names a PEM bundle trusted for https in place of
-    // the system's authorities.
+    // absent the client's bounded defaults apply.
     static bool post(const std::u16string& url, const FormFields& fields, const std::u16string& filePath,
                      const std::u16string& filePartName, std::optional<std::int32_t> timeoutMs,
-                     std::u16string* reply, std::int32_t* statusCode, TransferObserver* observer = nullptr,
-                     TransferFailure* failure = nullptr, const std::u16string& trustedAuthorities = {});
+                     std::u16string* reply, std::int32_t* statusCode);
 
-    // Boundaries drawn for one post at most. One whose text occurs in a field, a
-    // name, the path or the file is never used: the next one is drawn.
-    static constexpr int maxBoundaryDraws = 8;
-
-    // post with its boundaries taken from `drawBoundary` instead of makeBoundary,
-    // so that a clash can be shown with a known boundary.
-    static bool postWithBoundaries(const std::u16string& url, const FormFields& fields,
-                                   const std::u16string& filePath, const std::u16string& filePartName,
-                                   std::optional<std::int32_t> timeoutMs, std::u16string* reply,
-                                   std::int32_t* statusCode, TransferObserver* observer,
-                                   TransferFailure* failure, const std::u16string& trustedAuthorities,
-                                   const std::function<std::u16string()>& drawBoundary);
-
-    // The framing rule for a 200 reply: complete when the transfer ended as the
-    // reply framed it and, when a Content-Length of fewer than 32 characters came
-    // with it, the entity has exactly that many bytes.
-    static bool replyComplete(const std::optional<std::string>& contentLength, bool transferComplete,
-                              std::uint64_t entitySize);
-
-    // Reads the entity of a request whose status was 200.
-    static bool readReply(const transport::HttpRequest& request, std::u16string* reply);
-
-    // "CrashReporter/1.0 (<platform>)", naming the platform it runs on.
-    static const char* userAgent();
+    // Reads the entity of a request whose status was 200; `reply`, when given,
+    // is written only on true.
+    static bool readReply(const HttpRequest& request, const HttpResponse& response, std::u16string* reply);
 };
+
+} // namespace transport

@@ -1,60 +1,47 @@
 #pragma once
 
+#include "transport/checkpoint.h"
 #include "transport/formfields.h"
-#include "transport/transferfailure.h"
+#include "transport/uploadexchange.h"
 
 #include <cstdint>
-#include <cstdio>
-#include <optional>
 #include <string>
+
+namespace transport {
 
 class TransferObserver;
 
-enum class SendResult { Failed = 0, Rejected = 1, Succeeded = 2, Throttled = 3 };
-
-// Date (yyyymmdd as a number, -1 for none) of the last successful send and the
-// number of successful sends on that UTC day.
-struct CheckpointState {
-    std::int32_t lastSendDate = -1;
-    std::int32_t sendsToday = 0;
-};
-
 // Sends one crash report and keeps the daily count in the checkpoint file,
-// which is read once at construction and rewritten after each success.
+// which is read once at construction and counted into after each success.
 class ReportSender {
 public:
     // An empty path means that no file is read or written.
     explicit ReportSender(const std::u16string& checkpointPath);
 
-    // `reply` receives the server's text on success and is untouched otherwise.
-    // The observer, when given, sees the upload's progress and may cancel it;
-    // a cancelled send is Failed and records nothing. `failure`, when given,
-    // tells why a send was Failed or Rejected (Cause::None otherwise).
-    SendResult send(const std::u16string& url, const FormFields& fields, const std::u16string& dumpFilePath,
-                    std::u16string& reply, TransferObserver* observer = nullptr,
-                    TransferFailure* failure = nullptr);
+    // One upload through the exchange, throttled by the daily limit. Rejected for
+    // a status from 400 to 499, unless the observer cancelled it: a cancelled
+    // send is Failed with Cause::Cancelled and records nothing.
+    UploadResult send(const UploadRequest& request, TransferObserver* observer = nullptr);
 
-    // A PEM bundle of the authorities trusted for https, in place of the system's;
-    // empty (the default) means the system's.
-    void setTrustedAuthorities(const std::u16string& pemFile) { trustedAuthorities = pemFile; }
+    // The same for a request with the file part "upload_file_minidump" and the
+    // client's bounded time-outs. `reply` receives the server's text on success
+    // and is untouched otherwise.
+    SendResult send(const std::u16string& url, const FormFields& fields, const std::u16string& dumpFilePath,
+                    std::u16string& reply);
 
     // Most successful sends per UTC day; -1 (the default) means no limit.
     void setDailyLimit(std::int32_t limit) { dailyLimit = limit; }
 
-    // The exchange's time-outs (see HttpFormUpload::post); absent, as in every
-    // send the program makes, the client's bounded defaults apply.
-    void setTimeoutMs(std::optional<std::int32_t> milliseconds) { timeoutMs = milliseconds; }
-
     CheckpointState checkpoint() const { return {lastSendDate, sendsToday}; }
 
 private:
-    void loadCheckpoint(std::FILE* file);
     void recordSuccess(std::int32_t date);
 
     std::u16string checkpointPath;
-    std::u16string trustedAuthorities;
     std::int32_t dailyLimit = -1;
     std::int32_t lastSendDate = -1;
     std::int32_t sendsToday = 0;
-    std::optional<std::int32_t> timeoutMs;
+    CheckpointFile file;
 };
+
+} // namespace transport

@@ -3,8 +3,10 @@
 #include <cstdint>
 #include <string>
 
+namespace transport {
+
 // Why an upload failed, as far as the transport knows it; nothing is guessed.
-// HttpFormUpload::post and ReportSender::send fill it; the caller words it.
+// The exchange fills it; the caller words it.
 struct TransferFailure {
     enum class Cause {
         None,            // no failure: the upload succeeded, or was not tried (throttled)
@@ -27,3 +29,5 @@ struct TransferFailure {
     std::u16string host;               // the URL's host, once the URL was split
     std::u16string errorText;          // libcurl's error text, where it gave one
 };
+
+} // namespace transport

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace transport {
+
 // Watches one upload from the thread that runs it, and may end it early. The
 // transport calls both operations from inside the exchange, on that thread, at
 // least every 100 ms while the exchange lasts, also while the server says nothing.
@@ -17,3 +19,5 @@ public:
     // and nothing is recorded.
     virtual bool cancelRequested() = 0;
 };
+
+} // namespace transport

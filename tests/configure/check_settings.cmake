@@ -48,6 +48,8 @@ set(refused
   "REPORT_UPLOAD_URL|https://reports.example.com/${longPath}.php|has a path and query longer than 255 characters"
   "REPORT_UPLOAD_URL|https://reports.example.com/upload.php?key=${longQuery}|has a path and query longer than 255 characters"
   "REPORT_UPLOAD_URL|https://reports.example.com:0/upload.php|names port 0"
+  "REPORT_UPLOAD_URL|https:///upload.php|\"https:///upload.php\" has no host between"
+  "REPORT_UPLOAD_URL|https:/upload.php|\"https:/upload.php\" has no host between"
   "REPORT_SERVER_HOST|reports example.com|REPORT_UPLOAD_URL (unset, so made from REPORT_SERVER_HOST) \"http://reports example.com/upload.php\" is not a valid absolute URL"
   "REPORT_SERVER_CA_FILE|etc/lumvik-ca.pem|REPORT_SERVER_CA_FILE \"etc/lumvik-ca.pem\" must be an absolute path"
   "REPORT_DIALOG_TITLE|Lumvik \"crash\" reporter|REPORT_DIALOG_TITLE must not contain a double quote"

@@ -400,7 +400,7 @@ void DialogTest::controlsTabbedInOrder()
 
 void DialogTest::failureDetailsNameTheCause_data()
 {
-    using Cause = TransferFailure::Cause;
+    using Cause = transport::TransferFailure::Cause;
     QTest::addColumn<int>("cause");
     QTest::addColumn<int>("number");  // status, or idle limit in seconds
     QTest::addColumn<QString>("host");
@@ -437,10 +437,10 @@ void DialogTest::failureDetailsNameTheCause()
     QFETCH(QString, host);
     QFETCH(QString, errorText);
     QFETCH(QString, details);
-    TransferFailure failure;
-    failure.cause = TransferFailure::Cause(cause);
-    failure.status = failure.cause == TransferFailure::Cause::HttpStatus ? number : 0;
-    failure.idleLimitSeconds = failure.cause == TransferFailure::Cause::NoAnswer ? number : 0;
+    transport::TransferFailure failure;
+    failure.cause = transport::TransferFailure::Cause(cause);
+    failure.status = failure.cause == transport::TransferFailure::Cause::HttpStatus ? number : 0;
+    failure.idleLimitSeconds = failure.cause == transport::TransferFailure::Cause::NoAnswer ? number : 0;
     failure.host = host.toStdU16String();
     failure.errorText = errorText.toStdU16String();
     QCOMPARE(FailureDetails::describe(failure, "/tmp/dumps/abc.dmp"), details);

@@ -141,7 +141,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         boundaryText.push_back("0123456789ABCDEF"[(bits >> shift) & 15]);
     const std::u16string boundary = transport::fromUtf8(boundaryText);
 
-    FormFields fields;
+    transport::FormFields fields;
     const int count = input.ConsumeIntegralInRange(0, 5);
     for (int i = 0; i < count; ++i) {
         const std::u16string key = transport::fromUtf8(input.ConsumeRandomLengthString(16));
@@ -150,7 +150,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::u16string partName = transport::fromUtf8(input.ConsumeRandomLengthString(32));
     const std::string contents = input.ConsumeRemainingBytesAsString();
 
-    if (!HttpFormUpload::fieldNamesValid(fields))
+    if (!transport::HttpFormUpload::fieldNamesValid(fields))
         return 0;
     for (const auto& field : fields) {
         for (const char16_t unit : field.first)
@@ -161,7 +161,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::u16string path = transport::fromUtf8(file.path());
 
     std::string body;
-    if (!HttpFormUpload::buildBody(fields, path, partName, boundary, body)) {
+    if (!transport::HttpFormUpload::buildBody(fields, path, partName, boundary, body)) {
         FUZZ_CHECK(transport::toUtf8(partName).empty());
         return 0;
     }

@@ -3,16 +3,15 @@
 
 #include "fuzz_support.h"
 
-#include "transport/reportsender.h"
-#include "transport/utfconversion.h"
+#include "transport/checkpoint.h"
 
 #include <sstream>
 
 namespace {
 
-CheckpointState expectedState(const std::string& text)
+transport::CheckpointState expectedState(const std::string& text)
 {
-    CheckpointState state;
+    transport::CheckpointState state;
     if (text.compare(0, 5, "GBP1\n") != 0)
         return state;
     std::istringstream rest(text.substr(5));
@@ -34,9 +33,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text(reinterpret_cast<const char*>(data), size);
     if (!file.write(text))
         return 0;
-    const ReportSender sender(transport::fromUtf8(file.path()));
-    const CheckpointState read = sender.checkpoint();
-    const CheckpointState expected = expectedState(text);
+    const transport::CheckpointState read =
+        transport::CheckpointFile(file.path()).read().value_or(transport::CheckpointState{});
+    const transport::CheckpointState expected = expectedState(text);
     FUZZ_CHECK(read.lastSendDate == expected.lastSendDate);
     FUZZ_CHECK(read.sendsToday == expected.sendsToday);
     return 0;

@@ -4,7 +4,7 @@
 
 #include "fuzz_support.h"
 
-#include "transport/httpformupload.h"
+#include "transport/uploadexchange.h"
 
 #include <cstring>
 
@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text(reinterpret_cast<const char*>(data + 9), size - 9);
     const std::optional<std::string> contentLength = lengthGiven ? std::optional<std::string>(text) : std::nullopt;
 
-    const bool complete = HttpFormUpload::replyComplete(contentLength, transferComplete, entitySize);
+    const bool complete = transport::replyComplete(contentLength, transferComplete, entitySize);
     const bool counts = lengthGiven && text.size() < 32;
     const bool expected = transferComplete && (!counts || digitsOf(text) == std::to_string(entitySize));
     FUZZ_CHECK(complete == expected);

@@ -1,8 +1,9 @@
-// The URL split: nothing crashes, and a URL that splits keeps every limit.
+// The URL split: nothing crashes, and a URL that splits keeps every limit; an
+// address the upload rule accepts splits the same way and can be connected to.
 
 #include "fuzz_support.h"
 
-#include "transport/httpclient.h"
+#include "transport/uploadurl.h"
 #include "transport/utfconversion.h"
 
 namespace {
@@ -25,9 +26,26 @@ void checkSplit(const std::u16string& url)
 
 } // namespace
 
+void checkUploadRule(const std::string& url)
+{
+    transport::UrlComponents accepted;
+    if (transport::uploadUrlProblem(url, accepted))
+        return;
+    transport::UrlComponents split;
+    FUZZ_CHECK(transport::splitUrl(transport::fromUtf8(url), split));
+    FUZZ_CHECK(split.scheme == accepted.scheme && split.host == accepted.host && split.port == accepted.port
+               && split.path == accepted.path);
+    FUZZ_CHECK(accepted.scheme == u"http" || accepted.scheme == u"https");
+    FUZZ_CHECK(!accepted.host.empty() && accepted.port != 0);
+    FUZZ_CHECK(url.find('#') == std::string::npos);
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    checkSplit(transport::fromUtf8(std::string(reinterpret_cast<const char*>(data), size)));
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    checkSplit(transport::fromUtf8(text));
+    if (transport::toUtf8(transport::fromUtf8(text)) == text)
+        checkUploadRule(text);
     checkSplit(fuzzsupport::unitsOf(data, size));
     return 0;
 }

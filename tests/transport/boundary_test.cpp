@@ -4,6 +4,7 @@
 #include "transport/delimiterscan.h"
 #include "transport/httpclient.h"
 #include "transport/httpformupload.h"
+#include "transport/uploadexchange.h"
 
 #include "http_php_server_process.h"
 #include "http_test_server_process.h"
@@ -24,6 +25,8 @@
 
 namespace {
 
+using namespace transport;
+
 using testutil::narrow;
 using testutil::wide;
 
@@ -31,11 +34,15 @@ const std::u16string first = u"---------------------------6B8B4567327B23C6";
 const std::u16string second = u"---------------------------0123456789ABCDEF";
 
 // Hands out the given boundaries in turn, then the last one again.
-std::function<std::u16string()> boundaries(std::vector<std::u16string> list)
-{
-    auto next = std::make_shared<std::size_t>(0);
-    return [list, next] { return list[std::min((*next)++, list.size() - 1)]; };
-}
+class ListedBoundaries : public BoundarySource {
+public:
+    explicit ListedBoundaries(std::vector<std::u16string> list) : list(std::move(list)) {}
+    std::u16string next() override { return list[std::min(drawn++, list.size() - 1)]; }
+
+private:
+    std::vector<std::u16string> list;
+    std::size_t drawn = 0;
+};
 
 TEST(Boundary, DiffersBetweenProcessesThatShareAStart)
 {
@@ -66,11 +73,18 @@ TEST(Boundary, DiffersBetweenProcessesThatShareAStart)
 
 class BoundaryClashTest : public ::testing::Test {
 protected:
-    bool postTo(const std::string& url, const FormFields& fields, const std::function<std::u16string()>& draw,
+    bool postTo(const std::string& url, const FormFields& fields, std::vector<std::u16string> draws,
                 std::u16string* reply, std::int32_t* status)
     {
-        return HttpFormUpload::postWithBoundaries(wide(url), fields, wide(dump), u"upload_file_minidump", 10000,
-                                                  reply, status, nullptr, nullptr, {}, draw);
+        ListedBoundaries boundaries(std::move(draws));
+        const UploadResult result =
+            UploadExchange(boundaries, ExchangeBounds{}).run(testutil::uploadRequest(url, fields, dump, 10000));
+        if (status)
+            *status = result.status;
+        const bool succeeded = result.result == SendResult::Succeeded;
+        if (succeeded && reply)
+            *reply = result.reply;
+        return succeeded;
     }
 
     testsupport::TempDir dir;
@@ -101,11 +115,12 @@ TEST_F(BoundaryClashTest, AClashingBoundaryIsNeverSent)
         {"in a value", "MDMP", u"before\r\n--" + first + u"\r\nafter"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         testutil::writeFile(dump, c.file);
         const FormFields fields{{u"comments_", c.value}};
         std::u16string reply;
         std::int32_t status = 0;
-        ASSERT_TRUE(postTo(php.url(), fields, boundaries({first, second}), &reply, &status)) << c.name << status;
+        EXPECT_TRUE(postTo(php.url(), fields, {first, second}, &reply, &status)) << status;
         EXPECT_EQ(status, 200) << c.name;
         const std::string expected = "field " + testutil::hex("comments_") + " " + testutil::hex(narrow(c.value)) + "\nfile "
             + testutil::hex("upload_file_minidump") + " " + testutil::hex("crash.dmp") + " application/octet-stream 0 " + testutil::hex(c.file)
@@ -120,7 +135,7 @@ TEST_F(BoundaryClashTest, TheRequestThatGoesOutNamesTheBoundaryThatWasKept)
     testsupport::HttpTestServerProcess server({"--record-dir", dir.path()});
     ASSERT_TRUE(server.started());
     std::int32_t status = 0;
-    ASSERT_TRUE(postTo(server.url(), {{u"ver", u"1"}}, boundaries({first, second}), nullptr, &status));
+    ASSERT_TRUE(postTo(server.url(), {{u"ver", u"1"}}, {first, second}, nullptr, &status));
     // The first request was given up before the file's first piece went out.
     std::optional<std::string> kept;
     for (int k = 1; k <= 2; ++k) {
@@ -143,10 +158,10 @@ TEST_F(BoundaryClashTest, GivesUpWhenEveryBoundaryClashes)
     ASSERT_TRUE(server.started());
     std::int32_t status = -1;
     std::u16string reply = u"untouched";
-    EXPECT_FALSE(postTo(server.url(), {{u"ver", u"1"}}, boundaries({first}), &reply, &status));
+    EXPECT_FALSE(postTo(server.url(), {{u"ver", u"1"}}, {first}, &reply, &status));
     EXPECT_EQ(status, 0);
     EXPECT_EQ(reply, u"untouched");
-    EXPECT_FALSE(postTo(server.url(), {{u"ver", first}}, boundaries({first}), &reply, &status));
+    EXPECT_FALSE(postTo(server.url(), {{u"ver", first}}, {first}, &reply, &status));
     EXPECT_EQ(status, 0);
 }
 

@@ -4,6 +4,8 @@
 
 namespace {
 
+using namespace transport;
+
 struct Utf16Case {
     const char* name;
     std::u16string input;

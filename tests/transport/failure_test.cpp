@@ -12,7 +12,9 @@
 
 namespace {
 
-using Cause = TransferFailure::Cause;
+using namespace transport;
+
+using Cause = transport::TransferFailure::Cause;
 using testutil::wide;
 
 const FormFields reportFields{{u"prod", u"Zeph"}, {u"ver", u"1"}, {u"os", u"Linux"}, {u"comments_", u"x"}};
@@ -77,13 +79,16 @@ TEST(TransferFailure, NamesTheCauseOfEachFailure)
     };
     testsupport::TempDir dir;
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         const std::string dump = dir.file("crash.dmp");
         testutil::writeFile(dump, std::string(8 * 1024 * 1024, 'd'));
         std::optional<testsupport::HttpTestServerProcess> server;
         int port = testsupport::findFreePort();
         if (c.target != Target::NoServer) {
             server.emplace(c.serverArgs);
-            ASSERT_TRUE(server->started()) << c.name;
+            EXPECT_TRUE(server->started());
+            if (!server->started())
+                continue;
             port = server->port();
         }
         const char* scheme = c.target == Target::TlsToPlainServer ? "https" : c.target == Target::FtpScheme ? "ftp"
@@ -93,12 +98,11 @@ TEST(TransferFailure, NamesTheCauseOfEachFailure)
                                                                                         : dir.path();
         ActingObserver observer(c.action, dump);
 
-        TransferFailure failure;
-        failure.status = -1;
-        failure.errorText = u"stale";
-        std::int32_t status = -1;
-        const bool sent = HttpFormUpload::post(wide(url), reportFields, wide(path), u"upload_file_minidump",
-                                               c.timeoutMs, nullptr, &status, &observer, &failure);
+        const UploadResult result =
+            UploadExchange().run(testutil::uploadRequest(url, reportFields, path, c.timeoutMs), &observer);
+        const TransferFailure& failure = result.failure;
+        const std::int32_t status = result.status;
+        const bool sent = result.result == SendResult::Succeeded;
         EXPECT_EQ(sent, c.cause == Cause::None) << c.name;
         EXPECT_EQ(failure.cause, c.cause) << c.name;
         EXPECT_EQ(failure.status, c.status) << c.name;
@@ -116,23 +120,54 @@ TEST(TransferFailure, TheSenderHandsTheCauseOnAndClearsItOnSuccess)
     testsupport::TempDir dir;
     const std::string dump = dir.file("crash.dmp");
     testutil::writeFile(dump, "MDMP");
-    std::u16string reply;
-    TransferFailure failure;
-
     testsupport::HttpTestServerProcess rejecting({"--status", "413"});
     ASSERT_TRUE(rejecting.started());
     ReportSender sender(u"");
-    EXPECT_EQ(sender.send(wide(rejecting.url()), reportFields, wide(dump), reply, nullptr, &failure),
-              SendResult::Rejected);
-    EXPECT_EQ(failure.cause, Cause::HttpStatus);
-    EXPECT_EQ(failure.status, 413);
+    const UploadResult rejected = sender.send(testutil::uploadRequest(rejecting.url(), reportFields, dump));
+    EXPECT_EQ(rejected.result, SendResult::Rejected);
+    EXPECT_EQ(rejected.status, 413);
+    EXPECT_EQ(rejected.failure.cause, Cause::HttpStatus);
+    EXPECT_EQ(rejected.failure.status, 413);
 
-    testsupport::HttpTestServerProcess accepting({});
+    testsupport::HttpTestServerProcess accepting({"--body", "Thanks"});
     ASSERT_TRUE(accepting.started());
-    EXPECT_EQ(sender.send(wide(accepting.url()), reportFields, wide(dump), reply, nullptr, &failure),
-              SendResult::Succeeded);
-    EXPECT_EQ(failure.cause, Cause::None);
-    EXPECT_EQ(failure.status, 0);
+    const UploadResult accepted = sender.send(testutil::uploadRequest(accepting.url(), reportFields, dump));
+    EXPECT_EQ(accepted.result, SendResult::Succeeded);
+    EXPECT_EQ(accepted.status, 200);
+    EXPECT_EQ(accepted.reply, u"Thanks");
+    EXPECT_EQ(accepted.failure.cause, Cause::None);
+    EXPECT_EQ(accepted.failure.status, 0);
+}
+
+// The bounds that hold when a request sets none: the idle bound and the reply cap.
+TEST(TransferFailure, TheExchangeBoundsHoldWhereTheRequestSetsNone)
+{
+    testsupport::TempDir dir;
+    const std::string dump = dir.file("crash.dmp");
+    testutil::writeFile(dump, "MDMP");
+    ExchangeBounds bounds;
+    bounds.idleTimeout = std::chrono::milliseconds(300);
+    bounds.maxReplySize = 16;
+    RandomBoundaries boundaries;
+    const UploadExchange exchange(boundaries, bounds);
+
+    testsupport::HttpTestServerProcess silent({"--never-answer"});
+    ASSERT_TRUE(silent.started());
+    const auto start = std::chrono::steady_clock::now();
+    const UploadResult unanswered = exchange.run(testutil::uploadRequest(silent.url(), reportFields, dump));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_EQ(unanswered.failure.cause, Cause::NoAnswer);
+    EXPECT_EQ(unanswered.failure.idleLimitSeconds, 1);
+
+    const std::pair<const char*, Cause> replies[] = {{"sixteen bytes ok", Cause::None},
+                                                     {"seventeen bytes!!", Cause::ReplyTooLarge}};
+    for (const auto& [body, cause] : replies) {
+        SCOPED_TRACE(body);
+        testsupport::HttpTestServerProcess server({"--body", body});
+        EXPECT_TRUE(server.started());
+        const UploadResult result = exchange.run(testutil::uploadRequest(server.url(), reportFields, dump));
+        EXPECT_EQ(result.failure.cause, cause);
+    }
 }
 
 } // namespace

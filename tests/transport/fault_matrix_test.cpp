@@ -18,6 +18,8 @@
 
 namespace {
 
+using namespace transport;
+
 using testutil::wide;
 
 // The process's peak resident memory so far, in KiB.
@@ -28,7 +30,7 @@ long peakKib()
     return usage.ru_maxrss;
 }
 
-using Cause = TransferFailure::Cause;
+using Cause = transport::TransferFailure::Cause;
 
 struct Fault {
     const char* name;
@@ -80,27 +82,29 @@ TEST(FaultMatrix, EveryFaultEndsAsAFailureInBoundedTimeAndMemory)
     const FormFields fields{{u"prod", u"Zeph"}, {u"ver", u"1"}, {u"os", u"Linux"}, {u"comments_", u"x"}};
 
     for (const Fault& f : faults) {
+        SCOPED_TRACE(f.name);
         std::optional<testsupport::HttpTestServerProcess> server;
         std::string url = "http://127.0.0.1:" + std::to_string(testsupport::findFreePort()) + "/upload.php";
         if (!f.serverArgs.empty()) {
             server.emplace(f.serverArgs);
-            ASSERT_TRUE(server->started()) << f.name;
+            EXPECT_TRUE(server->started());
+            if (!server->started())
+                continue;
             url = server->url();
         }
         testutil::writeFile(checkpoint, before);
         ReportSender sender(wide(checkpoint));
-        sender.setTimeoutMs(f.timeoutMs);
-        std::u16string reply = u"untouched";
-        TransferFailure failure;
         const auto start = std::chrono::steady_clock::now();
-        const SendResult result = sender.send(wide(url), fields, wide(dump), reply, nullptr, &failure);
+        const UploadResult sent = sender.send(testutil::uploadRequest(url, fields, dump, f.timeoutMs));
         const auto took = std::chrono::steady_clock::now() - start;
+        const TransferFailure& failure = sent.failure;
+        const std::u16string& reply = sent.reply;
 
-        EXPECT_EQ(result, f.result) << f.name;
+        EXPECT_EQ(sent.result, f.result) << f.name;
         EXPECT_EQ(failure.cause, f.cause) << f.name << ": " << testutil::narrow(failure.errorText);
         EXPECT_EQ(failure.status, f.status) << f.name;
         EXPECT_LT(took, f.longest) << f.name;
-        EXPECT_EQ(reply, u"untouched") << f.name;
+        EXPECT_EQ(reply, u"") << f.name;
         EXPECT_EQ(sender.checkpoint().sendsToday, 3) << f.name;
         EXPECT_EQ(testutil::readFile(checkpoint), before) << f.name;
         // Generous: the reply is capped at 1 MiB and the body is streamed.

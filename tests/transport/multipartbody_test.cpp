@@ -11,6 +11,8 @@
 
 namespace {
 
+using namespace transport;
+
 const std::u16string boundary = u"---------------------------0000002A1234ABCD";
 
 void writeFile(const std::string& path, const std::string& bytes)
@@ -50,7 +52,7 @@ TEST(Boundary, HasPrefixAndSixteenUpperHexDigitsAndChanges)
     const std::u16string first = HttpFormUpload::makeBoundary();
     const std::u16string second = HttpFormUpload::makeBoundary();
     for (const std::u16string& b : {first, second}) {
-        ASSERT_EQ(b.size(), 43u);
+        EXPECT_EQ(b.size(), 43u);
         EXPECT_EQ(b.substr(0, 27), std::u16string(27, u'-'));
         for (char16_t unit : b.substr(27))
             EXPECT_TRUE((unit >= u'0' && unit <= u'9') || (unit >= u'A' && unit <= u'F')) << char(unit);
@@ -135,13 +137,13 @@ TEST(Body, QuotesAndLineEndsInTheNamesArePercentEncoded)
         {"the part name too", "d", u"up\"lo\nad", "name=\"up%22lo%0Aad\"; filename=\"@/d/crash.dmp\""},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         const std::string folder = dir.file(c.directory);
-        ASSERT_TRUE(std::filesystem::create_directory(folder)) << c.name;
+        EXPECT_TRUE(std::filesystem::create_directory(folder));
         writeFile(folder + "/crash.dmp", "MDMP");
         std::string body;
-        ASSERT_TRUE(HttpFormUpload::buildBody(FormFields{}, HttpFormUpload::utf8ToUtf16(folder + "/crash.dmp"),
-                                              c.partName, boundary, body))
-            << c.name;
+        EXPECT_TRUE(HttpFormUpload::buildBody(FormFields{}, HttpFormUpload::utf8ToUtf16(folder + "/crash.dmp"),
+                                              c.partName, boundary, body));
         std::string expected = c.disposition;
         expected.replace(expected.find('@'), 1, dir.path());
         const std::string line = "Content-Disposition: form-data; " + expected + "\r\n";

@@ -10,6 +10,8 @@
 
 namespace {
 
+using namespace transport;
+
 // PHP's own multipart parser must get back every field and the file exactly.
 TEST(PhpParser, ReceivesEveryFieldAndTheFileExactly)
 {

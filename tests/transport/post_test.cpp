@@ -1,4 +1,5 @@
 #include "transport/httpclient.h"
+#include "transport/uploadurl.h"
 #include "transport/httpformupload.h"
 
 #include "http_test_server_process.h"
@@ -11,6 +12,8 @@
 #include <chrono>
 
 namespace {
+
+using namespace transport;
 
 using testutil::narrow;
 using testutil::wide;
@@ -67,12 +70,9 @@ TEST_F(PostTest, SendsExactlyTheRequestLineFourHeadersAndTheBody)
     const std::string contentType = request.header("Content-Type");
     const std::string prefix = "multipart/form-data; boundary=";
     ASSERT_EQ(contentType.substr(0, prefix.size()), prefix);
-    const std::u16string boundary = wide(contentType.substr(prefix.size()));
-    EXPECT_EQ(boundary.size(), 43u);
+    EXPECT_EQ(contentType.size() - prefix.size(), 43u);
 
-    std::string expectedBody;
-    ASSERT_TRUE(HttpFormUpload::buildBody(reportFields, wide(dumpPath), u"upload_file_minidump", boundary,
-                                          expectedBody));
+    const std::string expectedBody = testutil::expectedBodyOf(request, reportFields, dumpPath);
     EXPECT_EQ(request.body, expectedBody);
     EXPECT_EQ(request.header("Content-Length"), std::to_string(expectedBody.size()));
 }
@@ -120,13 +120,16 @@ TEST_F(PostTest, MapsTheReplyToResultStatusAndText)
         {"500", {"--status", "500"}, false, 500, untouched},
     };
     for (const ReplyCase& c : cases) {
+        SCOPED_TRACE(c.name);
         testsupport::HttpTestServerProcess server(c.serverArgs);
-        ASSERT_TRUE(server.started()) << c.name;
+        EXPECT_TRUE(server.started());
+        if (!server.started())
+            continue;
         std::u16string reply = untouched;
         std::int32_t status = -1;
-        EXPECT_EQ(post(server.url(), &reply, &status), c.result) << c.name;
-        EXPECT_EQ(status, c.status) << c.name;
-        EXPECT_EQ(reply, c.reply) << c.name;
+        EXPECT_EQ(post(server.url(), &reply, &status), c.result);
+        EXPECT_EQ(status, c.status);
+        EXPECT_EQ(reply, c.reply);
     }
 }
 
@@ -155,6 +158,13 @@ TEST_F(PostTest, FailsBeforeSendingAnythingOnBadInput)
         {"path of 256 characters", "http://" + base + "/" + std::string(255, 'p'), reportFields, false},
         {"host of 256 characters", "http://" + std::string(256, 'h') + "/upload.php", reportFields, false},
         {"bad field name", "http://" + base + "/upload.php", FormFields{{u"a\"b", u"x"}}, false},
+        // What configure refuses in an address, the upload refuses too.
+        {"user information", "http://ana:secret@" + base + "/upload.php", reportFields, false},
+        {"a fragment", "http://" + base + "/upload.php#top", reportFields, false},
+        {"an empty fragment", "http://" + base + "/upload.php#", reportFields, false},
+        {"port 0", "http://127.0.0.1:0/upload.php", reportFields, false},
+        {"no host, three slashes", "http:///upload.php", reportFields, false},
+        {"no host, one slash", "http:/upload.php", reportFields, false},
         {"missing upload file", "http://" + base + "/upload.php", reportFields, true},
     };
     for (const Case& c : cases) {
@@ -243,7 +253,7 @@ TEST(ReplyFraming, TheLengthMustNameTheBytesThatArrived)
         {"largest 64-bit number", "18446744073709551615", true, UINT64_MAX, true},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(HttpFormUpload::replyComplete(c.length, c.transferComplete, c.size), c.complete) << c.name;
+        EXPECT_EQ(replyComplete(c.length, c.transferComplete, c.size), c.complete) << c.name;
 }
 
 TEST(SplitUrl, SplitsWithinTheComponentLimits)
@@ -277,14 +287,16 @@ TEST(SplitUrl, SplitsWithinTheComponentLimits)
         {"empty", "", false, "", "", 0, ""},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         transport::UrlComponents parts;
-        ASSERT_EQ(transport::splitUrl(wide(c.url), parts), c.ok) << c.name;
-        if (!c.ok)
+        const bool split = transport::splitUrl(wide(c.url), parts);
+        EXPECT_EQ(split, c.ok);
+        if (!split || !c.ok)
             continue;
-        EXPECT_EQ(narrow(parts.scheme), c.scheme) << c.name;
-        EXPECT_EQ(narrow(parts.host), c.host) << c.name;
-        EXPECT_EQ(parts.port, c.port) << c.name;
-        EXPECT_EQ(narrow(parts.path), c.path) << c.name;
+        EXPECT_EQ(narrow(parts.scheme), c.scheme);
+        EXPECT_EQ(narrow(parts.host), c.host);
+        EXPECT_EQ(parts.port, c.port);
+        EXPECT_EQ(narrow(parts.path), c.path);
     }
 }
 

@@ -9,6 +9,8 @@
 
 namespace {
 
+using namespace transport;
+
 TEST(Proxy, RequestReachesTheServerThroughTheConfiguredProxy)
 {
     testsupport::TempDir dir;
@@ -43,10 +45,7 @@ TEST(Proxy, RequestReachesTheServerThroughTheConfiguredProxy)
     const std::string contentType = request.header("Content-Type");
     const std::string prefix = "multipart/form-data; boundary=";
     ASSERT_EQ(contentType.compare(0, prefix.size(), prefix), 0);
-    std::string expectedBody;
-    ASSERT_TRUE(HttpFormUpload::buildBody(fields, testutil::wide(dumpPath), u"upload_file_minidump",
-                                          testutil::wide(contentType.substr(prefix.size())), expectedBody));
-    EXPECT_EQ(request.body, expectedBody);
+    EXPECT_EQ(request.body, testutil::expectedBodyOf(request, fields, dumpPath));
 }
 
 } // namespace

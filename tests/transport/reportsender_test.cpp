@@ -1,3 +1,4 @@
+#include "transport/checkpoint.h"
 #include "transport/reportsender.h"
 
 #include "http_test_server_process.h"
@@ -10,6 +11,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -22,6 +24,8 @@
 #include <iterator>
 
 namespace {
+
+using namespace transport;
 
 using testutil::wide;
 
@@ -165,12 +169,15 @@ TEST_F(SenderTest, MapsFailuresAndRecordsNothing)
     };
     const std::string before = checkpointText(utcToday(), 4);
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         testutil::writeFile(checkpoint, before);
         std::optional<testsupport::HttpTestServerProcess> server;
         std::string url = "http://127.0.0.1:" + std::to_string(testsupport::findFreePort()) + "/upload.php";
         if (!c.serverArgs.empty()) {
             server.emplace(c.serverArgs);
-            ASSERT_TRUE(server->started()) << c.name;
+            EXPECT_TRUE(server->started());
+            if (!server->started())
+                continue;
             url = server->url();
         }
         ReportSender sender(wide(checkpoint));
@@ -219,14 +226,14 @@ TEST_F(SenderTest, WithoutAWritableFileTheCountStillChangesInMemory)
     EXPECT_FALSE(std::ifstream(dir.file("no-such-dir/checkpoint")));
 }
 
-// Names in the directory other than the dump and the checkpoint: a leftover
-// temporary file would show here.
+// Names in the directory other than the dump, the checkpoint and its lock (left in
+// place on purpose): a leftover temporary file would show here.
 std::vector<std::string> strayFiles(const std::string& dir)
 {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {
         const std::string name = entry.path().filename().string();
-        if (name != "checkpoint" && name != "crash.dmp" && name != "victim")
+        if (name != "checkpoint" && name != "checkpoint.lock" && name != "crash.dmp" && name != "victim")
             names.push_back(name);
     }
     return names;
@@ -253,6 +260,7 @@ TEST_F(SenderTest, TheCheckpointIsReplacedNotWrittenThrough)
          }},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         std::filesystem::remove(checkpoint);
         testutil::writeFile(victim, "not a checkpoint");
         c.prepare();
@@ -260,7 +268,7 @@ TEST_F(SenderTest, TheCheckpointIsReplacedNotWrittenThrough)
         std::u16string reply;
         EXPECT_EQ(sendWith(sender, server.url(), reply), SendResult::Succeeded) << c.name;
         struct stat status {};
-        ASSERT_EQ(::lstat(checkpoint.c_str(), &status), 0) << c.name;
+        EXPECT_EQ(::lstat(checkpoint.c_str(), &status), 0);
         EXPECT_TRUE(S_ISREG(status.st_mode)) << c.name;
         EXPECT_EQ(status.st_mode & 07777, 0644u) << c.name;
         EXPECT_EQ(testutil::readFile(checkpoint), expected) << c.name;
@@ -305,6 +313,64 @@ TEST_F(SenderTest, AWriteThatFailsLeavesTheOldCheckpoint)
     EXPECT_EQ(sender.checkpoint().sendsToday, 5);
     EXPECT_EQ(testutil::readFile(checkpoint), before);
     EXPECT_EQ(strayFiles(dir.path()), std::vector<std::string>{});
+}
+
+// Two programs that read the file at their start and finish on the same day: each
+// success counts, as each counts into the file as it is under the lock.
+TEST_F(SenderTest, ConcurrentSuccessesFromTwoProcessesAllCount)
+{
+    constexpr int processes = 2;
+    constexpr int successesEach = 40;
+    const std::int32_t today = utcToday();
+    std::vector<pid_t> children;
+    for (int p = 0; p < processes; ++p) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            const CheckpointFile file(checkpoint);
+            for (int k = 0; k < successesEach; ++k) {
+                const CheckpointState atStart = file.read().value_or(CheckpointState{});
+                file.recordSuccess(today, atStart);
+            }
+            ::_exit(0);
+        }
+        children.push_back(pid);
+    }
+    for (const pid_t pid : children) {
+        int status = -1;
+        EXPECT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    EXPECT_EQ(testutil::readFile(checkpoint), checkpointText(today, processes * successesEach));
+    EXPECT_EQ(strayFiles(dir.path()), std::vector<std::string>{});
+}
+
+// Two senders made before either finished, as two dialogs open at once.
+TEST_F(SenderTest, TwoSendersOpenAtOnceBothCount)
+{
+    testsupport::HttpTestServerProcess server({});
+    ASSERT_TRUE(server.started());
+    ReportSender first(wide(checkpoint));
+    ReportSender second(wide(checkpoint));
+    std::u16string reply;
+    EXPECT_EQ(sendWith(first, server.url(), reply), SendResult::Succeeded);
+    EXPECT_EQ(sendWith(second, server.url(), reply), SendResult::Succeeded);
+    EXPECT_EQ(testutil::readFile(checkpoint), checkpointText(utcToday(), 2));
+    EXPECT_EQ(second.checkpoint().sendsToday, 2);
+}
+
+// A link put where the lock belongs creates nothing where it points.
+TEST_F(SenderTest, TheLockFileIsNotOpenedThroughALink)
+{
+    testsupport::HttpTestServerProcess server({});
+    ASSERT_TRUE(server.started());
+    const std::string elsewhere = dir.file("elsewhere");
+    ASSERT_EQ(::symlink(elsewhere.c_str(), (checkpoint + ".lock").c_str()), 0);
+    ReportSender sender(wide(checkpoint));
+    std::u16string reply;
+    EXPECT_EQ(sendWith(sender, server.url(), reply), SendResult::Succeeded);
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(elsewhere)));
+    EXPECT_EQ(testutil::readFile(checkpoint), checkpointText(utcToday(), 1));
 }
 
 TEST_F(SenderTest, ACheckpointThatIsNotARegularFileIsNotWaitedFor)

@@ -20,6 +20,8 @@
 
 namespace {
 
+using namespace transport;
+
 using testutil::narrow;
 using testutil::wide;
 
@@ -135,8 +137,9 @@ TEST_F(ReportServerTest, TheDefaultStoreIsAPrivateFolderOfItsOwn)
                              ASSERT_EQ(::chown(store.c_str(), 65534, 65534), 0);
                          }});
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         std::filesystem::remove_all(store);
-        ASSERT_EQ(::mkdir(store.c_str(), 0700), 0);
+        EXPECT_EQ(::mkdir(store.c_str(), 0700), 0);
         c.prepare();
         const Answer refused = upload(php, dump);
         EXPECT_FALSE(refused.ok) << c.name;

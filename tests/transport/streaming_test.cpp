@@ -18,6 +18,8 @@
 
 namespace {
 
+using namespace transport;
+
 using Clock = std::chrono::steady_clock;
 using testutil::wide;
 
@@ -65,14 +67,10 @@ std::optional<std::string> waitForFile(const std::string& path, std::chrono::sec
     return std::nullopt;
 }
 
-// The body buildBody makes from the dump as it is now, with the recorded request's boundary.
+// The body the dump as it is now must give, with the recorded request's boundary.
 std::string bodyFor(const testutil::RawRequest& request, const std::string& dump)
 {
-    const std::string contentType = request.header("Content-Type");
-    std::string body;
-    EXPECT_TRUE(HttpFormUpload::buildBody(reportFields, wide(dump), u"upload_file_minidump",
-                                          wide(contentType.substr(contentType.find('=') + 1)), body));
-    return body;
+    return testutil::expectedBodyOf(request, reportFields, dump);
 }
 
 class StreamingTest : public ::testing::Test {
@@ -82,8 +80,13 @@ protected:
     bool post(const std::string& url, const std::string& dump, std::int32_t* status, TransferObserver* observer,
               std::u16string* reply = nullptr)
     {
-        return HttpFormUpload::post(wide(url), reportFields, wide(dump), u"upload_file_minidump", std::nullopt,
-                                    reply, status, observer);
+        const UploadResult result = UploadExchange().run(testutil::uploadRequest(url, reportFields, dump), observer);
+        if (status)
+            *status = result.status;
+        const bool succeeded = result.result == SendResult::Succeeded;
+        if (succeeded && reply)
+            *reply = result.reply;
+        return succeeded;
     }
 
     testsupport::TempDir dir;
@@ -178,9 +181,8 @@ TEST_F(StreamingTest, ASparseDumpOver4GiBArrivesWhole)
     const std::string dump = memoryDir.file("huge.dmp");
     testutil::writeFile(dump, "");
     // The frame alone, from the same path: the body is that plus the file.
-    std::string frame;
-    const std::u16string boundary = u"---------------------------0000000000000000";
-    ASSERT_TRUE(HttpFormUpload::buildBody(reportFields, wide(dump), u"upload_file_minidump", boundary, frame));
+    const std::string frame = testsupport::expectedMultipartBody(std::string(43, '-'), testutil::utf8Fields(reportFields),
+                                                                 "upload_file_minidump", dump, "");
 
     const std::uint64_t length = (std::uint64_t(1) << 32) + 4099;
     const std::string tailMark = "end of the dump";
@@ -284,12 +286,13 @@ TEST_F(StreamingTest, CancelEndsTheExchangeWhileTheServerIsSilent)
         return cancelledAt.has_value();
     };
     ReportSender sender(wide(checkpoint));
-    std::u16string reply = u"untouched";
-    EXPECT_EQ(sender.send(wide(server.url()), reportFields, wide(dump), reply, &observer), SendResult::Failed);
+    const UploadResult result = sender.send(testutil::uploadRequest(server.url(), reportFields, dump), &observer);
     const auto returned = Clock::now();
+    EXPECT_EQ(result.result, SendResult::Failed);
+    EXPECT_EQ(result.failure.cause, TransferFailure::Cause::Cancelled);
     ASSERT_TRUE(cancelledAt);
     EXPECT_LT(returned - *cancelledAt, std::chrono::milliseconds(500));
-    EXPECT_EQ(reply, u"untouched");
+    EXPECT_EQ(result.reply, u"");
     EXPECT_EQ(sender.checkpoint().sendsToday, 0);
     EXPECT_FALSE(std::ifstream(checkpoint));
 

@@ -14,7 +14,8 @@
 
 namespace {
 
-using testutil::wide;
+using namespace transport;
+
 
 const FormFields reportFields{
     {u"prod", u"Zeph"}, {u"ver", u"1.2.3"}, {u"os", u"Debian 12"}, {u"comments_", u"me@example.com\nIt crashed \u00e9"}};
@@ -65,8 +66,15 @@ protected:
     bool post(const std::string& url, const std::string& bundle, std::u16string* reply, std::int32_t* status,
               TransferFailure* failure = nullptr)
     {
-        return HttpFormUpload::post(wide(url), reportFields, wide(dumpPath), u"upload_file_minidump", 20000, reply,
-                                    status, nullptr, failure, wide(bundle));
+        UploadResult result = UploadExchange().run(testutil::uploadRequest(url, reportFields, dumpPath, 20000, bundle));
+        if (status)
+            *status = result.status;
+        if (failure)
+            *failure = result.failure;
+        const bool succeeded = result.result == SendResult::Succeeded;
+        if (succeeded && reply)
+            *reply = result.reply;
+        return succeeded;
     }
 
     void expectStoredByteForByte(const std::string& store)
@@ -96,7 +104,8 @@ TEST_F(TlsTest, TrustedAuthorityUploadsAndTheServerStoresTheDumpByteForByte)
         SCOPED_TRACE(host);
         std::u16string reply;
         std::int32_t status = 0;
-        ASSERT_TRUE(post(server->url(host), certificate("ca.pem"), &reply, &status));
+        const bool sent = post(server->url(host), certificate("ca.pem"), &reply, &status);
+        EXPECT_TRUE(sent);
         EXPECT_EQ(status, 200);
         EXPECT_EQ(testutil::narrow(reply).rfind("Thank you. Your report was received as ", 0), 0u)
             << testutil::narrow(reply);

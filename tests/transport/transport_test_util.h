@@ -1,6 +1,9 @@
 #pragma once
 
 #include "transport/httpformupload.h"
+#include "transport/uploadexchange.h"
+
+#include "multipart_oracle.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -16,11 +19,7 @@ inline void writeFile(const std::string& path, const std::string& bytes)
     std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-inline std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+inline std::string readFile(const std::string& path) { return testsupport::readWholeFile(path); }
 
 // Bytes as lower-case hex, the way tests/transport/form_echo.php prints them.
 inline std::string hex(const std::string& bytes)
@@ -34,8 +33,8 @@ inline std::string hex(const std::string& bytes)
     return out;
 }
 
-inline std::u16string wide(const std::string& utf8) { return HttpFormUpload::utf8ToUtf16(utf8); }
-inline std::string narrow(const std::u16string& text) { return HttpFormUpload::utf16ToUtf8(text); }
+inline std::u16string wide(const std::string& utf8) { return transport::HttpFormUpload::utf8ToUtf16(utf8); }
+inline std::string narrow(const std::u16string& text) { return transport::HttpFormUpload::utf16ToUtf8(text); }
 
 // Sets an environment variable for one scope; the transport reads none itself,
 // libcurl does.
@@ -98,5 +97,38 @@ struct RawRequest {
         return {};
     }
 };
+
+// An upload of `dump` (UTF-8 path) to `url` with the report's file part name.
+inline transport::UploadRequest uploadRequest(const std::string& url, const transport::FormFields& fields,
+                                              const std::string& dump,
+                                              std::optional<std::int32_t> timeoutMs = std::nullopt,
+                                              const std::string& trustedAuthorities = {})
+{
+    transport::UploadRequest request;
+    request.url = wide(url);
+    request.fields = fields;
+    request.dumpPath = dump;
+    request.timeoutMs = timeoutMs;
+    request.trustedAuthorities = trustedAuthorities;
+    return request;
+}
+
+inline std::map<std::string, std::string> utf8Fields(const transport::FormFields& fields)
+{
+    std::map<std::string, std::string> converted;
+    for (const auto& [name, value] : fields)
+        converted[narrow(name)] = narrow(value);
+    return converted;
+}
+
+// The body a recorded request must carry: the oracle's, with the boundary its
+// Content-Type names and the dump as it is now on disk.
+inline std::string expectedBodyOf(const RawRequest& request, const transport::FormFields& fields,
+                                  const std::string& dump, const std::string& partName = "upload_file_minidump")
+{
+    const std::string contentType = request.header("Content-Type");
+    return testsupport::expectedMultipartBody(contentType.substr(contentType.find('=') + 1), utf8Fields(fields),
+                                              partName, dump, testsupport::readWholeFile(dump));
+}
 
 } // namespace testutil

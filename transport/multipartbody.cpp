@@ -1,0 +1,260 @@
+// The multipart/form-data body: field names checked, the boundary drawn, every
+// part framed once, and the file streamed behind the framing.
+
+#include "transport/multipartbody.h"
+
+#include "transport/utfconversion.h"
+
+#include <fcntl.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <random>
+
+namespace transport {
+
+namespace {
+
+constexpr char boundaryPrefix[] = "---------------------------";
+constexpr char contentTypePrefix[] = "Content-Type: multipart/form-data; boundary=";
+
+// 64 bits from the system's random source, so that no two runs share a boundary.
+std::uint64_t randomBits()
+{
+    std::uint64_t bits = 0;
+    for (;;) {
+        const ssize_t count = ::getrandom(&bits, sizeof bits, 0);
+        if (count == ssize_t(sizeof bits))
+            return bits;
+        if (count < 0 && errno == EINTR)
+            continue;
+        break;
+    }
+    std::random_device device;
+    return (std::uint64_t(device()) << 32) ^ device();
+}
+
+std::u16string asciiToUtf16(const char* text)
+{
+    std::u16string result;
+    for (; *text; ++text)
+        result.push_back(static_cast<char16_t>(static_cast<unsigned char>(*text)));
+    return result;
+}
+
+// A quote, CR or LF would end a name or filename value early and let the rest of
+// it pass for parameters or headers of its own; browsers percent-encode just these.
+std::string headerParameterValue(const std::string& value)
+{
+    std::string escaped;
+    escaped.reserve(value.size());
+    for (const char c : value) {
+        if (c == '"')
+            escaped.append("%22");
+        else if (c == '\r')
+            escaped.append("%0D");
+        else if (c == '\n')
+            escaped.append("%0A");
+        else
+            escaped.push_back(c);
+    }
+    return escaped;
+}
+
+std::string fieldPart(const std::string& delimiter, const std::string& name, const std::string& value)
+{
+    return "--" + delimiter + "\r\nContent-Disposition: form-data; name=\"" + headerParameterValue(name) + "\"\r\n\r\n"
+        + value + "\r\n";
+}
+
+// The file part's header lines, up to the empty line before the file's bytes.
+std::string filePartHead(const std::string& delimiter, const std::string& partName, const std::string& fileName)
+{
+    return "--" + delimiter + "\r\nContent-Disposition: form-data; name=\"" + headerParameterValue(partName)
+        + "\"; filename=\"" + headerParameterValue(fileName) + "\"\r\nContent-Type: application/octet-stream\r\n\r\n";
+}
+
+std::string closingDelimiter(const std::string& delimiter) { return "\r\n--" + delimiter + "--\r\n"; }
+
+bool copyFrom(const std::string& piece, std::size_t& offset, char* buffer, std::size_t capacity,
+              std::size_t& delivered)
+{
+    delivered = std::min(capacity, piece.size() - offset);
+    std::memcpy(buffer, piece.data() + offset, delivered);
+    offset += delivered;
+    return true;
+}
+
+} // namespace
+
+bool fieldNamesValid(const FormFields& fields)
+{
+    for (const auto& field : fields) {
+        if (field.first.empty())
+            return false;
+        for (const char16_t unit : field.first) {
+            if (unit < 0x20 || unit == u'"' || unit > 0x7F)
+                return false;
+        }
+    }
+    return true;
+}
+
+std::u16string makeBoundary()
+{
+    char text[44];
+    std::snprintf(text, sizeof text, "%s%016llX", boundaryPrefix, static_cast<unsigned long long>(randomBits()));
+    text[43] = '\0';
+    return asciiToUtf16(text);
+}
+
+std::u16string makeContentTypeHeader(const std::u16string& boundary)
+{
+    return asciiToUtf16(contentTypePrefix) + boundary;
+}
+
+bool boundaryInTexts(const std::string& boundary, const FormFields& fields, const std::string& fileName,
+                     const std::u16string& filePartName)
+{
+    const auto holds = [&](const std::u16string& text) { return toUtf8(text).find(boundary) != std::string::npos; };
+    if (fileName.find(boundary) != std::string::npos || holds(filePartName))
+        return true;
+    for (const auto& field : fields) {
+        if (holds(field.first) || holds(field.second))
+            return true;
+    }
+    return false;
+}
+
+std::optional<UploadFile> UploadFile::open(const std::string& path)
+{
+    if (path.empty())
+        return std::nullopt;
+    // Without O_NONBLOCK, opening a FIFO waits for a writer that may never come.
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0)
+        return std::nullopt;
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(descriptor);
+        return std::nullopt;
+    }
+    return UploadFile(descriptor, static_cast<std::uint64_t>(status.st_size));
+}
+
+UploadFile::UploadFile(UploadFile&& other) noexcept
+    : descriptor(other.descriptor), measured(other.measured), consumed(other.consumed)
+{
+    other.descriptor = -1;
+}
+
+UploadFile::~UploadFile()
+{
+    if (descriptor >= 0)
+        ::close(descriptor);
+}
+
+bool UploadFile::read(char* buffer, std::size_t capacity, std::size_t& delivered)
+{
+    delivered = 0;
+    const std::uint64_t left = measured - consumed;
+    const std::size_t wanted = static_cast<std::size_t>(std::min<std::uint64_t>(capacity, left));
+    while (wanted > 0) {
+        const ssize_t count = ::read(descriptor, buffer, wanted);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
+            return false;
+        delivered = static_cast<std::size_t>(count);
+        consumed += delivered;
+        break;
+    }
+    return true;
+}
+
+bool UploadFile::appendTo(std::string& buffer)
+{
+    const std::size_t start = buffer.size();
+    const std::uint64_t left = measured - consumed;
+    if (left > buffer.max_size() - start)
+        return false;
+    buffer.resize(start + static_cast<std::size_t>(left));
+    std::size_t filled = start;
+    std::size_t delivered = 0;
+    while (!finished()) {
+        // A file that shrank or a failed read must not go out padded with zeros.
+        if (!read(&buffer[filled], buffer.size() - filled, delivered)) {
+            buffer.resize(start);
+            return false;
+        }
+        filled += delivered;
+    }
+    return true;
+}
+
+std::optional<MultipartBody> MultipartBody::frame(const FormFields& fields, const std::string& fileName,
+                                                  const std::u16string& filePartName,
+                                                  const std::u16string& boundary, UploadFile file, Clash clash)
+{
+    const std::string delimiter = toUtf8(boundary);
+    const std::string partName = toUtf8(filePartName);
+    if (delimiter.empty() || fileName.empty() || partName.empty())
+        return std::nullopt;
+    std::string head;
+    for (const auto& field : fields)
+        head += fieldPart(delimiter, toUtf8(field.first), toUtf8(field.second));
+    head += filePartHead(delimiter, partName, fileName);
+    return MultipartBody(std::move(head), closingDelimiter(delimiter), std::move(file), delimiter, clash);
+}
+
+MultipartBody::MultipartBody(std::string head, std::string tail, UploadFile file, const std::string& boundary,
+                             Clash policy)
+    : head(std::move(head)), tail(std::move(tail)), file(std::move(file)), scan(boundary), policy(policy)
+{
+}
+
+std::uint64_t MultipartBody::size() const { return head.size() + file.length() + tail.size(); }
+
+bool MultipartBody::read(char* buffer, std::size_t capacity, std::size_t& delivered)
+{
+    delivered = 0;
+    if (headSent < head.size())
+        return copyFrom(head, headSent, buffer, capacity, delivered);
+    if (!file.finished()) {
+        if (!file.read(buffer, capacity, delivered))
+            return false;
+        clash = policy == Clash::StopTheBody && scan.occursIn(buffer, delivered);
+        return !clash;
+    }
+    return copyFrom(tail, tailSent, buffer, capacity, delivered);
+}
+
+bool MultipartBody::appendTo(std::string& body)
+{
+    const std::size_t start = body.size();
+    // Reserved to the final size, so the file is copied into the body once.
+    if (size() < body.max_size() - start)
+        body.reserve(start + static_cast<std::size_t>(size()));
+    body.append(head, headSent, std::string::npos);
+    headSent = head.size();
+    const std::size_t fileStart = body.size();
+    if (!file.appendTo(body)) {
+        body.resize(start);
+        return false;
+    }
+    clash = policy == Clash::StopTheBody && scan.occursIn(body.data() + fileStart, body.size() - fileStart);
+    if (clash) {
+        body.resize(start);
+        return false;
+    }
+    body.append(tail, tailSent, std::string::npos);
+    tailSent = tail.size();
+    return true;
+}
+
+} // namespace transport

@@ -1,0 +1,179 @@
+#include "transport/uploadexchange.h"
+
+#include "transport/multipartbody.h"
+#include "transport/transferobserver.h"
+#include "transport/uploadurl.h"
+#include "transport/utfconversion.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace transport {
+
+namespace {
+
+using Cause = TransferFailure::Cause;
+
+constexpr char userAgent[] = "CrashReporter/1.0 (Linux)";
+
+// Keeps the progress an observer sees from falling when the body is sent again
+// with a new boundary.
+class SteadyProgress : public TransferObserver {
+public:
+    explicit SteadyProgress(TransferObserver& observer) : observer(observer) {}
+    void bodyProgress(std::uint64_t sent, std::uint64_t total) override
+    {
+        highest = std::max(highest, sent);
+        observer.bodyProgress(highest, total);
+    }
+    bool cancelRequested() override { return observer.cancelRequested(); }
+
+private:
+    TransferObserver& observer;
+    std::uint64_t highest = 0;
+};
+
+// Digits only, leading blanks skipped; text without digits is 0. A number past
+// 64 bits is none at all: saturating it would let it match the largest size.
+std::optional<std::uint64_t> parseDecimal(const std::string& text)
+{
+    std::string::size_type i = text.find_first_not_of(" \t");
+    std::uint64_t value = 0;
+    for (; i != std::string::npos && i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        const unsigned digit = static_cast<unsigned>(text[i] - '0');
+        if (value > (UINT64_MAX - digit) / 10)
+            return std::nullopt;
+        value = value * 10 + digit;
+    }
+    return value;
+}
+
+UploadResult failed(Cause cause, const std::u16string& host = {})
+{
+    UploadResult result;
+    result.failure.cause = cause;
+    result.failure.host = host;
+    return result;
+}
+
+void applyTimeouts(HttpRequest& request, const std::optional<std::int32_t>& timeoutMs)
+{
+    if (!timeoutMs)
+        return;
+    const std::chrono::milliseconds limit(*timeoutMs);
+    if (!request.setSendTimeout(limit))
+        std::fputs("Could not unset send timeout, continuing...\n", stderr);
+    if (!request.setReceiveTimeout(limit))
+        std::fputs("Could not unset receive timeout, continuing...\n", stderr);
+}
+
+// What a send that went its whole way comes to.
+UploadResult outcomeOf(const HttpRequest& exchange, const HttpResponse& response, TransferObserver* observer,
+                       const std::u16string& host)
+{
+    UploadResult result;
+    result.status = response.status;
+    result.failure.host = host;
+    if (response.status == 200 && response.cause == Cause::None && readReply(exchange, response, &result.reply)) {
+        result.result = SendResult::Succeeded;
+        return result;
+    }
+    result.failure.cause = response.cause == Cause::None ? Cause::ReplyIncomplete : response.cause;
+    // Whatever else went wrong, an upload the caller asked to stop was cancelled.
+    if (observer && observer->cancelRequested())
+        result.failure.cause = Cause::Cancelled;
+    switch (result.failure.cause) {
+    case Cause::HttpStatus:
+        result.failure.status = response.status;
+        break;
+    case Cause::NoAnswer:
+        result.failure.idleLimitSeconds = static_cast<std::int32_t>((response.idleLimit.count() + 999) / 1000);
+        break;
+    default:
+        break;
+    }
+    if (result.failure.cause != Cause::Cancelled)
+        result.failure.errorText = fromUtf8(response.errorText);
+    return result;
+}
+
+} // namespace
+
+std::u16string RandomBoundaries::next() { return makeBoundary(); }
+
+UploadExchange::UploadExchange() : boundaries(randomBoundaries) {}
+
+UploadExchange::UploadExchange(BoundarySource& boundaries, const ExchangeBounds& bounds)
+    : boundaries(boundaries), bounds(bounds)
+{
+}
+
+UploadResult UploadExchange::run(const UploadRequest& request, TransferObserver* observer) const
+{
+    if (!fieldNamesValid(request.fields))
+        return failed(Cause::InvalidRequest);
+    // The host names the failure as soon as the address splits.
+    UrlComponents target;
+    if (!splitUrl(request.url, target))
+        return failed(Cause::InvalidRequest);
+    if (uploadUrlProblem(toUtf8(request.url), target))
+        return failed(Cause::InvalidRequest, target.host);
+    const bool secure = target.scheme == u"https";
+
+    std::optional<SteadyProgress> steadyProgress;
+    if (observer)
+        steadyProgress.emplace(*observer);
+    for (int draw = 0; draw < maxBoundaryDraws; ++draw) {
+        HttpRequest exchange(userAgent, target, secure, bounds);
+        if (!exchange.isOpen())
+            return failed(Cause::SendFailed, target.host);
+        if (!request.trustedAuthorities.empty() && !exchange.trustOnly(request.trustedAuthorities))
+            return failed(Cause::TlsRefused, target.host);
+
+        const std::u16string boundary = boundaries.next();
+        const std::string delimiter = toUtf8(boundary);
+        // A part could end where a value holds the boundary.
+        if (boundaryInTexts(delimiter, request.fields, request.dumpPath, request.filePartName))
+            continue;
+        exchange.addHeader(toUtf8(makeContentTypeHeader(boundary)));
+
+        // The file is opened, and its length fixed, before anything is sent.
+        std::optional<UploadFile> file = UploadFile::open(request.dumpPath);
+        if (!file)
+            return failed(Cause::FileUnavailable, target.host);
+        std::optional<MultipartBody> body =
+            MultipartBody::frame(request.fields, request.dumpPath, request.filePartName, boundary, std::move(*file),
+                                 MultipartBody::Clash::StopTheBody);
+        if (!body)
+            return failed(Cause::InvalidRequest, target.host);
+        applyTimeouts(exchange, request.timeoutMs);
+
+        HttpResponse response = exchange.send(*body, steadyProgress ? &*steadyProgress : nullptr);
+        // Stopped before the piece that holds the boundary went out, so the
+        // server has an unfinished body it cannot take for a report.
+        if (body->boundaryInFile())
+            continue;
+
+        return outcomeOf(exchange, response, observer, target.host);
+    }
+    // Only a boundary source that keeps giving clashing boundaries gets here.
+    return failed(Cause::InvalidRequest, target.host);
+}
+
+bool readReply(const HttpRequest& request, const HttpResponse& response, std::u16string* reply)
+{
+    if (!replyComplete(request.replyHeader("Content-Length"), response.entityComplete, response.entity.size()))
+        return false;
+    if (reply)
+        *reply = fromUtf8(response.entity);
+    return true;
+}
+
+bool replyComplete(const std::optional<std::string>& contentLength, bool transferComplete, std::uint64_t entitySize)
+{
+    // A Content-Length of 32 characters or more counts as absent.
+    const bool lengthPresent = contentLength && contentLength->size() < 32;
+    return transferComplete && (!lengthPresent || parseDecimal(*contentLength) == std::optional(entitySize));
+}
+
+} // namespace transport

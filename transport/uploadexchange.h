@@ -1,0 +1,88 @@
+#pragma once
+
+#include "transport/formfields.h"
+#include "transport/httpclient.h"
+#include "transport/transferfailure.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+// One report upload as values: a request goes in, a result comes out.
+
+namespace transport {
+
+class TransferObserver;
+
+enum class SendResult { Failed = 0, Rejected = 1, Succeeded = 2, Throttled = 3 };
+
+// What one upload sends, and where.
+struct UploadRequest {
+    std::u16string url;              // scheme, host, optional port, path (and query)
+    std::string trustedAuthorities;  // a PEM bundle trusted for https in place of the system's; empty: the system's
+    FormFields fields;               // sent in key order
+    std::string dumpPath;            // the file system's own bytes; also sent, escaped, as the filename
+    std::u16string filePartName = u"upload_file_minidump";
+    // The send and receive bounds; absent, the client's bounded defaults apply. A
+    // value that cannot be set is reported on standard error and the defaults apply.
+    std::optional<std::int32_t> timeoutMs;
+};
+
+// How one upload ended. The exchange gives Succeeded or Failed; the report sender
+// adds Rejected and Throttled.
+struct UploadResult {
+    SendResult result = SendResult::Failed;
+    std::int32_t status = 0;   // the server's status, 0 until one arrived
+    std::u16string reply;      // the server's text when Succeeded
+    TransferFailure failure;   // why it failed; Cause::Cancelled when the observer asked for it
+};
+
+// Where the boundaries of an upload come from.
+class BoundarySource {
+public:
+    virtual ~BoundarySource() = default;
+    virtual std::u16string next() = 0;
+};
+
+// The boundary source of every upload the program makes: makeBoundary.
+class RandomBoundaries : public BoundarySource {
+public:
+    std::u16string next() override;
+};
+
+// The exchange of one upload: checks the request, opens the file (its length
+// fixed before anything is sent), streams the body and reads a 200 reply of at
+// most the bounds' reply size. A boundary whose text occurs in a field, a name,
+// the path or the file is never used: the next one is drawn, at most
+// maxBoundaryDraws in all.
+class UploadExchange {
+public:
+    static constexpr int maxBoundaryDraws = 8;
+
+    // Random boundaries and the default bounds.
+    UploadExchange();
+    UploadExchange(BoundarySource& boundaries, const ExchangeBounds& bounds);
+    UploadExchange(const UploadExchange&) = delete;
+    UploadExchange& operator=(const UploadExchange&) = delete;
+
+    // The observer, when given, sees the body go out and may cancel; a failed
+    // upload that the observer asked to stop ends as Cancelled.
+    UploadResult run(const UploadRequest& request, TransferObserver* observer = nullptr) const;
+
+private:
+    RandomBoundaries randomBoundaries;
+    BoundarySource& boundaries;
+    ExchangeBounds bounds;
+};
+
+// Reads the entity of a request whose status was 200: true when it arrived
+// whole (see replyComplete); `reply`, when given, is written only then.
+bool readReply(const HttpRequest& request, const HttpResponse& response, std::u16string* reply);
+
+// The reply of a request whose status was 200, when it arrived whole: the
+// transfer ended as the reply framed it and, when a Content-Length of fewer than
+// 32 characters came with it, the entity has exactly that many bytes.
+bool replyComplete(const std::optional<std::string>& contentLength, bool transferComplete,
+                   std::uint64_t entitySize);
+
+} // namespace transport
