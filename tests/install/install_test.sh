@@ -15,7 +15,7 @@ doc="$stage/usr/share/doc/crashreporter"
 expected=(
   "$program"
   "$stage/usr/share/man/man1/crashreporter.1.gz"
-  "$doc/README.md" "$doc/copyright" "$doc/changelog.gz"
+  "$doc/README.md" "$doc/copyright" "$doc/changelog.gz" "$doc/docs/architecture.md"
   "$doc/examples/report-server/upload.php" "$doc/examples/report-server/README.md"
   "$doc/examples/host-app/README.md" "$doc/examples/host-app/crash_handler.cpp"
 )
