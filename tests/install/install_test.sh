@@ -23,6 +23,12 @@ for file in "${expected[@]}"; do
   [ -f "$file" ] || { echo "not installed: ${file#"$stage"}" >&2; find "$stage" >&2; exit 1; }
 done
 [ -x "$program" ] || { echo "the program is not executable" >&2; exit 1; }
+# The installed README's links into docs/ and examples/ lead to installed files.
+links="$(grep -oE '\]\((docs|examples)/[^)#]+' "$doc/README.md" | sed 's/^](//' | sort -u)"
+[ -n "$links" ] || { echo "the installed README links to no document" >&2; exit 1; }
+while read -r link; do
+  [ -e "$doc/$link" ] || { echo "the installed README links to $link, which is not installed" >&2; exit 1; }
+done <<<"$links"
 gzip -t "$stage/usr/share/man/man1/crashreporter.1.gz"
 if readelf -d "$program" | grep -Eq 'R(UN)?PATH'; then
   echo "the installed program still points into the build tree:" >&2
