@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs the build tree into a staging folder: the files land where the README says,
+# Installs the build tree into a staging folder: the files land where docs/packaging.md says,
 # and the installed program runs from there.
 set -euo pipefail
 build="$1"
