@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs the build tree into a staging folder: the files land where the README says,
+# Installs the build tree into a staging folder: the files land where docs/packaging.md says,
 # and the installed program runs from there.
 set -euo pipefail
 build="$1"
@@ -15,7 +15,7 @@ doc="$stage/usr/share/doc/crashreporter"
 expected=(
   "$program"
   "$stage/usr/share/man/man1/crashreporter.1.gz"
-  "$doc/README.md" "$doc/copyright" "$doc/changelog.gz"
+  "$doc/README.md" "$doc/copyright" "$doc/changelog.gz" "$doc/docs/architecture.md"
   "$doc/examples/report-server/upload.php" "$doc/examples/report-server/README.md"
   "$doc/examples/host-app/README.md" "$doc/examples/host-app/crash_handler.cpp"
 )
@@ -23,6 +23,12 @@ for file in "${expected[@]}"; do
   [ -f "$file" ] || { echo "not installed: ${file#"$stage"}" >&2; find "$stage" >&2; exit 1; }
 done
 [ -x "$program" ] || { echo "the program is not executable" >&2; exit 1; }
+# The installed README's links into docs/ and examples/ lead to installed files.
+links="$(grep -oE '\]\((docs|examples)/[^)#]+' "$doc/README.md" | sed 's/^](//' | sort -u)"
+[ -n "$links" ] || { echo "the installed README links to no document" >&2; exit 1; }
+while read -r link; do
+  [ -e "$doc/$link" ] || { echo "the installed README links to $link, which is not installed" >&2; exit 1; }
+done <<<"$links"
 gzip -t "$stage/usr/share/man/man1/crashreporter.1.gz"
 if readelf -d "$program" | grep -Eq 'R(UN)?PATH'; then
   echo "the installed program still points into the build tree:" >&2

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Packs the build tree as a Debian package: its dependencies come from dpkg-shlibdeps,
-# its files lie where the README says, and lintian finds no error or warning in it.
+# its files lie where docs/packaging.md says, and lintian finds no error or warning in it.
 set -euo pipefail
 build="$1"
 out="$(mktemp -d)"
