@@ -153,7 +153,8 @@ void HostAppTest::crashStartsToolThatUploadsTheDump()
     const QString reporter = work.filePath("reporter");
     QVERIFY(writeExecutable(reporter, QString(R"(#!/bin/sh
 printf '%s\0' "$@" > "$WORK/arguments"
-for fd in 0 1 2; do readlink "/proc/$$/fd/$fd"; done > "$WORK/streams"
+streams=`readlink /proc/$$/fd/0 /proc/$$/fd/1 /proc/$$/fd/2`
+echo "$streams" > "$WORK/streams"
 pwd > "$WORK/directory"
 cp "$5/$6.dmp" "$WORK/dump-copy"
 timeout 60 env LD_PRELOAD='%1' ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" '%2' "$@"
