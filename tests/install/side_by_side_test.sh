@@ -66,4 +66,27 @@ files crashreporter | grep -q "$ca_file\|lumvik-ca" && { echo "the first package
 [ "$(stat -c %a "$root$ca_file")" = 644 ] || { echo "the bundle's mode is $(stat -c %a "$root$ca_file")" >&2; exit 1; }
 cmp "$scratch/ca.pem" "$root$ca_file"
 grep -q "\"/usr/libexec/$other/crashreporter\"" "$root/usr/share/doc/$other/examples/host-app/installed-reporter.cmake"
+
+# The same two as RPMs, where rpmbuild is at hand: rpm's transaction check finds no
+# file in both, and the bundle is listed with its mode.
+if command -v rpmbuild >/dev/null; then
+  pack_rpm() {
+    mkdir "$scratch/$2-rpm"
+    cpack --config "$1/CPackConfig.cmake" -G RPM -B "$scratch/$2-rpm" >"$scratch/$2-rpm.log" 2>&1 \
+      || { cat "$scratch/$2-rpm.log" >&2; exit 1; }
+  }
+  pack_rpm "$build" first
+  pack_rpm "$scratch/other" second
+  rpms=("$scratch"/first-rpm/crashreporter-*.rpm "$scratch"/second-rpm/"$other"-*.rpm)
+  rpm -qp --qf '[%{FILEMODES:perms} %{FILENAMES}\n]' "${rpms[1]}" | grep -qxF -- "-rw-r--r-- $ca_file" \
+    || { echo "the RPM does not list $ca_file with mode 0644" >&2; exit 1; }
+  rpm -qp --qf '[%{FILENAMES}\n]' "${rpms[1]}" | grep -qx "$(dirname "$ca_file")" \
+    || { echo "the RPM does not own its bundle's folder" >&2; exit 1; }
+  got="$(rpm -qp --qf '%{DESCRIPTION}' "${rpms[1]}" | tr '\n' ' ')"
+  [ "$got" = "$description" ] || { echo "the RPM's description came out as \"$got\"" >&2; exit 1; }
+  mkdir "$scratch/rpmroot"
+  rpm --root "$scratch/rpmroot" --initdb
+  rpm --root "$scratch/rpmroot" -i --test --nodeps "${rpms[@]}" >"$scratch/rpm.log" 2>&1 \
+    || { echo "the two RPMs do not install side by side:" >&2; cat "$scratch/rpm.log" >&2; exit 1; }
+fi
 echo "two packages installed side by side, no file owned by both; the bundle is in place"
