@@ -4,21 +4,31 @@
 # CMake would take for list syntax. Both go into one scratch dpkg database, which refuses
 # a file that another package owns already; the file lists are compared as well.
 set -euo pipefail
+#   side_by_side_test.sh <source> <build> <robot library> <loopback port>
 source_dir="$1"
 build="$2"
+robot="$3"
+port="$4"
 scratch="$(mktemp -d)"
-trap 'rm -rf "$scratch"' EXIT
+server_pid=""
+cleanup() {
+  [ -z "$server_pid" ] || kill "$server_pid" 2>/dev/null || true
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
 
-openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=Side by side test authority" \
-  -keyout "$scratch/ca.key" -out "$scratch/ca.pem" 2>/dev/null
+mkdir "$scratch/certificates"
+bash "$source_dir/tests/support/make-test-certificates" "$scratch/certificates" >/dev/null
 other=lumvik-reporter
-ca_file="/usr/share/$other/lumvik-ca.pem"
+# The bundle's path lies in this scratch folder, so that the program installed below can
+# read it: "$scratch/$other" becomes a link to where dpkg put the folder.
+ca_file="$scratch/$other/lumvik-ca.pem"
 description="The tool is small; it sends dumps. See [the manual] for more."
 # Only what the package holds is built: no tests, and install needs no 'all'.
 cmake -S "$source_dir" -B "$scratch/other" -DCMAKE_BUILD_TYPE=Release -DCRASHREPORTER_TESTS=OFF \
   -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON -DCRASHREPORTER_PACKAGE_NAME="$other" \
-  -DREPORT_UPLOAD_URL=https://127.0.0.1/upload.php -DREPORT_SERVER_CA_FILE="$ca_file" \
-  -DREPORT_SERVER_CA_SOURCE="$scratch/ca.pem" -DCRASHREPORTER_PACKAGE_DESCRIPTION="$description" \
+  -DREPORT_UPLOAD_URL="https://127.0.0.1:$port/upload.php" -DREPORT_SERVER_CA_FILE="$ca_file" \
+  -DREPORT_SERVER_CA_SOURCE="$scratch/certificates/ca.pem" -DCRASHREPORTER_PACKAGE_DESCRIPTION="$description" \
   >"$scratch/configure.log" 2>&1 || { cat "$scratch/configure.log" >&2; exit 1; }
 cmake --build "$scratch/other" -j 4 --target crashreporter manpage changelog >"$scratch/build.log" 2>&1 \
   || { cat "$scratch/build.log" >&2; exit 1; }
@@ -60,12 +70,59 @@ for path in "/usr/libexec/$other/crashreporter" "/usr/share/man/man1/$other.1.gz
             "$ca_file"; do
   files "$other" | grep -qxF "$path" || { echo "$other does not own $path" >&2; files "$other" >&2; exit 1; }
 done
-files crashreporter | grep -q "$ca_file\|lumvik-ca" && { echo "the first package carries the bundle" >&2; exit 1; }
+files crashreporter | grep -q "lumvik-ca" && { echo "the first package carries the bundle" >&2; exit 1; }
 
 # The bundle: at its path, readable by all, the very file given.
 [ "$(stat -c %a "$root$ca_file")" = 644 ] || { echo "the bundle's mode is $(stat -c %a "$root$ca_file")" >&2; exit 1; }
-cmp "$scratch/ca.pem" "$root$ca_file"
+cmp "$scratch/certificates/ca.pem" "$root$ca_file"
 grep -q "\"/usr/libexec/$other/crashreporter\"" "$root/usr/share/doc/$other/examples/host-app/installed-reporter.cmake"
+
+# The installed program trusts the installed bundle, and only what it holds: an upload to
+# a TLS server with a certificate from that authority arrives, one from another does not.
+ln -s "$root$scratch/$other" "$scratch/$other"
+tls_server() { # certificate name, file that receives the request bodies
+  timeout 60 python3 -c '
+import http.server, ssl, sys
+port, certificate, key, received = int(sys.argv[1]), sys.argv[2], sys.argv[3], sys.argv[4]
+class Collector(http.server.BaseHTTPRequestHandler):
+    def do_POST(self):
+        body = self.rfile.read(int(self.headers.get("Content-Length", "0")))
+        with open(received, "ab") as out:
+            out.write(body)
+        self.send_response(200)
+        self.send_header("Content-Length", "2")
+        self.end_headers()
+        self.wfile.write(b"OK")
+    def log_message(self, *arguments):
+        pass
+server = http.server.HTTPServer(("127.0.0.1", port), Collector)
+context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+context.load_cert_chain(certificate, key)
+server.socket = context.wrap_socket(server.socket, server_side=True)
+print("ready", flush=True)
+server.serve_forever()
+' "$port" "$scratch/certificates/$1.pem" "$scratch/certificates/$1.key" "$2" >"$scratch/server.out" 2>&1 &
+  server_pid=$!
+  for _ in $(seq 100); do grep -q ready "$scratch/server.out" 2>/dev/null && return; sleep 0.05; done
+  echo "the TLS server did not start:" >&2; cat "$scratch/server.out" >&2; exit 1
+}
+upload_with_installed_program() {
+  mkdir -p "$scratch/run"
+  printf 'LVKDUMP side by side %s' "$1" >"$scratch/run/$1.dmp"
+  (cd "$scratch/run" && timeout 60 env QT_QPA_PLATFORM=offscreen LD_PRELOAD="$robot" \
+    ROBOT_STEPS=$'email ana@example.org\nupload\nclose-button' ROBOT_REPORT="$scratch/robot-$1.json" \
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" \
+    "$root/usr/libexec/$other/crashreporter" Lumvik 3.2 Linux en "$scratch/run" "$1" "" 1) \
+    || { echo "the installed program failed on upload $1" >&2; exit 1; }
+  kill "$server_pid"; wait "$server_pid" 2>/dev/null || true; server_pid=""
+}
+tls_server server "$scratch/trusted.body"
+upload_with_installed_program trusted
+grep -q "LVKDUMP side by side trusted" "$scratch/trusted.body" 2>/dev/null \
+  || { echo "the upload to the server the bundle vouches for did not arrive:" >&2; cat "$scratch/robot-trusted.json" >&2; exit 1; }
+tls_server unknown "$scratch/untrusted.body"
+upload_with_installed_program untrusted
+[ ! -e "$scratch/untrusted.body" ] || { echo "the program trusted a server outside its bundle" >&2; exit 1; }
 
 # The same two as RPMs, where rpmbuild is at hand: rpm's transaction check finds no
 # file in both, and the bundle is listed with its mode.
