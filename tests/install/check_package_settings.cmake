@@ -8,7 +8,8 @@ file(REMOVE_RECURSE ${BUILD_DIR})
 file(MAKE_DIRECTORY ${BUILD_DIR}/fixtures)
 set(fixtures ${BUILD_DIR}/fixtures)
 
-# Bundles that are no PEM of certificates: plain text, a key alone, a certificate cut short.
+# Bundles that are no PEM of certificates: plain text, a key alone, a certificate cut
+# short, a certificate with its key (which would ship the key to every user).
 find_program(OPENSSL openssl REQUIRED)
 execute_process(COMMAND ${OPENSSL} req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=check
   -keyout ${fixtures}/key.pem -out ${fixtures}/ca.pem RESULT_VARIABLE made OUTPUT_QUIET ERROR_QUIET)
@@ -19,6 +20,8 @@ file(WRITE ${fixtures}/text.pem "not a certificate\n")
 file(READ ${fixtures}/ca.pem certificate)
 string(SUBSTRING "${certificate}" 0 300 cut)
 file(WRITE ${fixtures}/cut.pem "${cut}")
+file(READ ${fixtures}/key.pem key)
+file(WRITE ${fixtures}/with-key.pem "${certificate}${key}")
 execute_process(COMMAND mkfifo ${fixtures}/fifo.pem)
 
 function(configure resultVar outputVar)
@@ -45,7 +48,8 @@ set(refused
   "-DREPORT_SERVER_CA_SOURCE=${fixtures}/fifo.pem|${caFile}|is not a readable file"
   "-DREPORT_SERVER_CA_SOURCE=${fixtures}/text.pem|${caFile}|${notPem}"
   "-DREPORT_SERVER_CA_SOURCE=${fixtures}/key.pem|${caFile}|${notPem}"
-  "-DREPORT_SERVER_CA_SOURCE=${fixtures}/cut.pem|${caFile}|${notPem}")
+  "-DREPORT_SERVER_CA_SOURCE=${fixtures}/cut.pem|${caFile}|${notPem}"
+  "-DREPORT_SERVER_CA_SOURCE=${fixtures}/with-key.pem|${caFile}|${notPem}")
 foreach(case IN LISTS refused)
   string(REPLACE "|" ";" fields "${case}")
   list(GET fields 0 setting)
