@@ -49,7 +49,9 @@ set(refused
   "-DREPORT_SERVER_CA_SOURCE=${fixtures}/text.pem|${caFile}|${notPem}"
   "-DREPORT_SERVER_CA_SOURCE=${fixtures}/key.pem|${caFile}|${notPem}"
   "-DREPORT_SERVER_CA_SOURCE=${fixtures}/cut.pem|${caFile}|${notPem}"
-  "-DREPORT_SERVER_CA_SOURCE=${fixtures}/with-key.pem|${caFile}|${notPem}")
+  "-DREPORT_SERVER_CA_SOURCE=${fixtures}/with-key.pem|${caFile}|${notPem}"
+  "-DCRASHREPORTER_PACKAGE_DESCRIPTION=Two\nlines||CRASHREPORTER_PACKAGE_DESCRIPTION must not contain a line break"
+  "-DCRASHREPORTER_PACKAGE_SUMMARY=sum\rmary||CRASHREPORTER_PACKAGE_SUMMARY must not contain a line break")
 foreach(case IN LISTS refused)
   string(REPLACE "|" ";" fields "${case}")
   list(GET fields 0 setting)

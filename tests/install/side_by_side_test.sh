@@ -23,12 +23,13 @@ other=lumvik-reporter
 # The bundle's path lies in this scratch folder, so that the program installed below can
 # read it: "$scratch/$other" becomes a link to where dpkg put the folder.
 ca_file="$scratch/$other/lumvik-ca.pem"
-description="The tool is small; it sends dumps. See [the manual] for more."
+summary='sends crash reports; 100% [ours] "quoted" $HOME'
+description='The tool is small; it sends dumps. See [the manual] for more: "quotes", back\slash, $HOME, ${PROJECT_NAME}, @PROJECT_NAME@, 100% %{name}.'
 # Only what the package holds is built: no tests, and install needs no 'all'.
 cmake -S "$source_dir" -B "$scratch/other" -DCMAKE_BUILD_TYPE=Release -DCRASHREPORTER_TESTS=OFF \
   -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON -DCRASHREPORTER_PACKAGE_NAME="$other" \
   -DREPORT_UPLOAD_URL="https://127.0.0.1:$port/upload.php" -DREPORT_SERVER_CA_FILE="$ca_file" \
-  -DREPORT_SERVER_CA_SOURCE="$scratch/certificates/ca.pem" -DCRASHREPORTER_PACKAGE_DESCRIPTION="$description" \
+  -DREPORT_SERVER_CA_SOURCE="$scratch/certificates/ca.pem" -DCRASHREPORTER_PACKAGE_DESCRIPTION="$description" -DCRASHREPORTER_PACKAGE_SUMMARY="$summary" \
   >"$scratch/configure.log" 2>&1 || { cat "$scratch/configure.log" >&2; exit 1; }
 cmake --build "$scratch/other" -j 4 --target crashreporter manpage changelog >"$scratch/build.log" 2>&1 \
   || { cat "$scratch/build.log" >&2; exit 1; }
@@ -44,7 +45,9 @@ first=("$scratch"/first/crashreporter_*.deb)
 second=("$scratch"/second/"$other"_*.deb)
 [ -f "${first[0]}" ] && [ -f "${second[0]}" ] || { echo "cpack made no packages" >&2; ls -R "$scratch" >&2; exit 1; }
 
-# The description comes out as it went in, only wrapped.
+# The texts come out as they went in, the description only wrapped.
+[ "$(dpkg-deb --field "${second[0]}" Description | head -n 1)" = "$summary" ] \
+  || { echo "the summary came out as \"$(dpkg-deb --field "${second[0]}" Description | head -n 1)\"" >&2; exit 1; }
 got="$(dpkg-deb --field "${second[0]}" Description | tail -n +2 | sed 's/^ //' | tr '\n' ' ' | sed 's/ $//')"
 [ "$got" = "$description" ] || { echo "the description came out as \"$got\", not \"$description\"" >&2; exit 1; }
 
@@ -141,6 +144,8 @@ if command -v rpmbuild >/dev/null; then
     || { echo "the RPM does not own its bundle's folder" >&2; exit 1; }
   got="$(rpm -qp --qf '%{DESCRIPTION}' "${rpms[1]}" | tr '\n' ' ')"
   [ "$got" = "$description" ] || { echo "the RPM's description came out as \"$got\"" >&2; exit 1; }
+  got="$(rpm -qp --qf '%{SUMMARY}' "${rpms[1]}")"
+  [ "$got" = "$summary" ] || { echo "the RPM's summary came out as \"$got\"" >&2; exit 1; }
   mkdir "$scratch/rpmroot"
   rpm --root "$scratch/rpmroot" --initdb
   rpm --root "$scratch/rpmroot" -i --test --nodeps "${rpms[@]}" >"$scratch/rpm.log" 2>&1 \
