@@ -1,7 +1,8 @@
 // An example host application: it prepares the crash reporter at start-up, then crashes
 // on purpose in the way asked for, so the reporter's dialog comes up for its dump.
 //
-//   host-app [--reporter PATH] --crash segv|abort|fpe|bus|ill|two-threads [--delay-us N]
+//   host-app [--reporter PATH] [--description TEXT] [--no-consent]
+//            --crash segv|abort|fpe|bus|ill|two-threads [--delay-us N]
 
 #include "crash_handler.h"
 
@@ -25,8 +26,8 @@ constexpr const char* productVersion = "1.0.0";
 
 int usage()
 {
-    std::fprintf(stderr, "usage: host-app [--reporter PATH] --crash segv|abort|fpe|bus|ill|two-threads"
-                         " [--delay-us N]\n");
+    std::fprintf(stderr, "usage: host-app [--reporter PATH] [--description TEXT] [--no-consent]"
+                         " --crash segv|abort|fpe|bus|ill|two-threads [--delay-us N]\n");
     return 2;
 }
 
@@ -124,11 +125,17 @@ int main(int argc, char* argv[])
     std::string reporter;
     std::string fault;
     long delay = 0;
+    std::string description;
+    bool consent = true;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--reporter") == 0 && i + 1 < argc)
             reporter = argv[++i];
         else if (std::strcmp(argv[i], "--crash") == 0 && i + 1 < argc)
             fault = argv[++i];
+        else if (std::strcmp(argv[i], "--description") == 0 && i + 1 < argc)
+            description = argv[++i];
+        else if (std::strcmp(argv[i], "--no-consent") == 0)
+            consent = false;
         else if (std::strcmp(argv[i], "--delay-us") == 0 && i + 1 < argc)
             delay = std::strtol(argv[++i], nullptr, 10);
         else
@@ -145,7 +152,8 @@ int main(int argc, char* argv[])
     setup.productVersion = productVersion;
     setup.applicationFolder = folder;
     setup.dumpDirectory = folder + "/dumps";
-    setup.uploadAllowed = true;  // a real product asks its user first
+    setup.uploadAllowed = consent;  // a real product asks its user first
+    setup.description = description;
     CrashHandler handler(setup);
     if (!handler.installed()) {
         std::fprintf(stderr, "host-app: %s\n", handler.failure().c_str());

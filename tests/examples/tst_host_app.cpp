@@ -100,6 +100,7 @@ class HostAppTest : public QObject {
 private slots:
     void crashStartsToolThatUploadsTheDump_data();
     void crashStartsToolThatUploadsTheDump();
+    void setupGivesDescriptionAndConsent();
     void twoThreadsCrashingGiveOneDumpAndOneReporter_data();
     void twoThreadsCrashingGiveOneDumpAndOneReporter();
 };
@@ -223,6 +224,30 @@ echo $? > "$WORK/status.part" && mv "$WORK/status.part" "$WORK/status"
 
     QVERIFY2(!QFile::exists(folder + "/dumps/" + arguments[5] + ".dmp"), "the dump must be gone");
     QVERIFY(QFile::exists(folder + "/checkpoint"));
+}
+
+// The setup's description and a missing consent reach positions 7 and 8.
+void HostAppTest::setupGivesDescriptionAndConsent()
+{
+    QTemporaryDir work;
+    const QString reporter = work.filePath("reporter");
+    QVERIFY(writeExecutable(reporter, "#!/bin/sh\nprintf '%s\\0' \"$@\" > \"$WORK/arguments.part\"\n"
+                                      "mv \"$WORK/arguments.part\" \"$WORK/arguments\"\n"));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("WORK", work.path());
+    environment.insert("XDG_CACHE_HOME", work.filePath("cache"));
+    QProcess host;
+    host.setProcessEnvironment(environment);
+    host.setStandardErrorFile(QProcess::nullDevice());
+    host.start("sh", {"-c", "ulimit -c 0 && exec \"$0\" \"$@\"", HOST_APP_EXECUTABLE, "--reporter", reporter,
+                      "--description", "Export to PDF; then it froze", "--no-consent", "--crash", "abort"});
+    QVERIFY(host.waitForFinished(30000));
+    QCOMPARE(host.exitCode(), SIGABRT);
+    QVERIFY(waitForFile(work.filePath("arguments"), 10000));
+    const QList<QByteArray> arguments = readFile(work.filePath("arguments")).split('\0');
+    QCOMPARE(arguments.size(), 9);
+    QCOMPARE(arguments[6], QByteArray("Export to PDF; then it froze"));
+    QCOMPARE(arguments[7], QByteArray("0"));
 }
 
 void HostAppTest::twoThreadsCrashingGiveOneDumpAndOneReporter_data()
