@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QMessageBox>
+#include <QString>
+
+// The server's answer to a successful upload. Whatever the server sends stays plain
+// text (no markup, links or images: anyone on a plain-http path could write it), and the
+// box stays within the screen: a long answer is shortened in the box, and the whole of
+// it is in the box's details, which scroll.
+class ReplyBox : public QMessageBox {
+    Q_OBJECT
+
+public:
+    ReplyBox(const QString& title, const QString& reply, QWidget* parent);
+
+    // The reply's first lines, each cut short, within a fixed budget of characters;
+    // the reply itself when it fits.
+    static QString shortened(const QString& reply);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // Each line elided to the width of the box's text column.
+    QString fitted(const QString& text) const;
+};
