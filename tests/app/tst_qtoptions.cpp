@@ -5,8 +5,12 @@
 #include "app/qtoptions.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QtTest>
 
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -82,7 +86,14 @@ private slots:
     void sameAsQApplication_data();
     void sameAsQApplication();
     void sameAsQApplicationForMixedCommandLines();
+    void sameAsQApplicationOnXcb_data();
+    void sameAsQApplicationOnXcb();
     void platformChoiceAndDisplay();
+    void cleanupTestCase();
+
+private:
+    std::unique_ptr<QProcess> xServer;  // started by the xcb cases
+    QByteArray xDisplay;
 };
 
 void QtOptionsTest::initTestCase()
@@ -187,6 +198,93 @@ void QtOptionsTest::sameAsQApplicationForMixedCommandLines()
             QFAIL(qPrintable(QString("QT_QPA_PLATFORM=%1, arguments [%2]: Qt leaves [%3], the scan [%4]")
                                  .arg(QString::fromLatin1(variable), arguments.join("] ["), expected.join("] ["),
                                       actual.join("] ["))));
+    }
+}
+
+// xcb takes options of its own, and -title, -geometry and -icon count only while xcb
+// is the choice: the same comparison on Qt's default platform, against an X server of
+// the test's own.
+void QtOptionsTest::sameAsQApplicationOnXcb_data()
+{
+    if (!xServer) {
+        xServer = std::make_unique<QProcess>();
+        // -displayfd: the server picks a free display and names it on standard output.
+        xServer->start("Xvfb", {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "640x480x24"});
+        if (!xServer->waitForStarted(5000))
+            QSKIP("no Xvfb to run the xcb cases on");
+        QElapsedTimer clock;
+        clock.start();
+        while (!xServer->canReadLine() && clock.elapsed() < 10000)
+            xServer->waitForReadyRead(1000);
+        xDisplay = ":" + xServer->readLine().trimmed();
+        QVERIFY2(xDisplay.size() > 1, "Xvfb named no display");
+    }
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("expectedCount");
+    const QString display = QString::fromLatin1(xDisplay);
+    QTest::newRow("-title, -geometry, -icon taken") << QStringList{"-title", "T", "-geometry", "10x10", "-icon", "i", "a"}
+                                                    << 2;
+    QTest::newRow("xcb's own") << QStringList{"-display", display, "-name", "n", "-nograb", "--dograb", "-visual",
+                                              "0x21", "a"}
+                               << 2;
+    QTest::newRow("-display last, no value: kept") << QStringList{"a", "-display"} << 3;
+    QTest::newRow("-title before -platform offscreen only")
+        << QStringList{"-title", "T", "-platform", "offscreen", "-title", "U", "-nograb"} << 4;
+    QTest::newRow("-style fusion and -style=fusion") << QStringList{"-style", "fusion", "a", "-style=fusion"} << 2;
+
+    // Mixed, from a fixed seed.
+    const QStringList words{"-style", "-style=fusion", "fusion", "-title", "-geometry", "-icon", "-qwindowtitle",
+                            "-display", display, "-name", "-nograb", "-dograb", "-visual", "-reverse", "-session",
+                            "-plugin", "none", "--", "plain"};
+    std::mt19937 random(1221);
+    for (int round = 0; round < 150; ++round) {
+        QStringList arguments;
+        const int length = int(random() % 8);
+        for (int k = 0; k < length; ++k)
+            arguments << words[int(random() % words.size())];
+        // "-display" right before a word that is no display would make Qt abort; so would a
+        // value-taking option eat the display's name.
+        if (arguments.contains("-display") && !arguments.endsWith("-display")
+            && arguments.at(arguments.lastIndexOf("-display") + 1) != display)
+            continue;
+        QTest::addRow("mixed %d", round) << arguments << -1;
+    }
+}
+
+void QtOptionsTest::sameAsQApplicationOnXcb()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, expectedCount);
+    const QByteArray savedPlatform = qgetenv("QT_QPA_PLATFORM");
+    qunsetenv("QT_QPA_PLATFORM");  // Qt's own choice
+    qunsetenv("XDG_SESSION_TYPE");
+    qputenv("DISPLAY", xDisplay);
+    const auto restore = qScopeGuard([&] {
+        qputenv("QT_QPA_PLATFORM", savedPlatform);
+        qunsetenv("DISPLAY");
+    });
+    std::vector<std::string> argv{programPath.toStdString()};
+    for (const QString& argument : arguments)
+        argv.push_back(argument.toStdString());
+    const qtoptions::Scan scan = qtoptions::scan(argv, qtoptions::platformEnvironment(),
+                                                 [&](const qtoptions::PlatformAttempt& attempt) {
+                                                     return attempt.name != "xcb" || !attempt.display
+                                                            || *attempt.display == xDisplay.toStdString();
+                                                 });
+    QStringList left;
+    for (const std::string& argument : scan.arguments)
+        left << QString::fromStdString(argument);
+    const QStringList expected = leftByQApplication(arguments);
+    QCOMPARE(left, expected);
+    if (expectedCount >= 0)
+        QCOMPARE(expected.size(), expectedCount);
+}
+
+void QtOptionsTest::cleanupTestCase()
+{
+    if (xServer) {
+        xServer->kill();  // by its own process id
+        xServer->waitForFinished(5000);
     }
 }
 
