@@ -8,11 +8,11 @@
 
 namespace {
 
-// A dozen short lines keep the box well inside a 640 x 480 screen; a line without
-// spaces cannot wrap, so lines are cut well before they would widen the box.
-constexpr int maxLines = 12;
-constexpr int maxLineLength = 72;
-constexpr int maxCharacters = 600;
+// Ten lines, each cut to two rows by fitted(), keep the box inside a 640 x 480 screen.
+// The cut in characters comes first and keeps a megabyte out of the font measuring.
+constexpr int maxLines = 10;
+constexpr int maxLineLength = 160;
+constexpr int maxCharacters = 800;
 
 const QChar ellipsis(0x2026);
 
@@ -31,28 +31,41 @@ QString ReplyBox::shortened(const QString& reply)
     for (int line = 0; line < maxLines; ++line) {
         const int newline = reply.indexOf(QLatin1Char('\n'), start);
         const int end = newline < 0 ? reply.size() : newline;
-        const int limit = qMin(maxLineLength, maxCharacters - shown.size());
-        if (end - start > limit)
-            return shown + reply.mid(start, cutAt(reply, start + limit) - start) + ellipsis;
-        shown += reply.midRef(start, end - start);
+        const int room = maxCharacters - shown.size();
+        const int limit = qMin(maxLineLength, room);
+        if (end - start > limit) {
+            shown += reply.midRef(start, cutAt(reply, start + limit) - start);
+            shown += ellipsis;
+            if (limit == room)
+                return shown;  // the budget is spent
+        } else {
+            shown += reply.midRef(start, end - start);
+        }
         if (newline < 0)
-            return shown;  // all of it
+            return shown;
         shown += QLatin1Char('\n');
         start = newline + 1;
     }
-    return start == reply.size() ? shown : shown + ellipsis;
+    return start == reply.size() ? shown : shown + ellipsis;  // more lines follow
 }
 
 QString ReplyBox::fitted(const QString& text) const
 {
-    // A line wider than the box's text column would widen the box, or wrap into many; the
-    // column is about half the screen, at most 500 px, as QMessageBox lays it out.
+    // QMessageBox makes the box about half the screen wide, at most 500 px, and wraps its
+    // text to that; the icon and the margins take some 80 px of it. A word wider than the
+    // column cannot wrap and would widen the box up to the whole screen, so it is cut;
+    // a line is cut at two rows' worth, so the box keeps its height.
     const QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
-    const int width = qMin(screen ? screen->availableGeometry().width() / 2 : 320, 500) - 40;
+    const int column = qMin(screen ? screen->availableGeometry().width() / 2 : 400, 500) - 80;
     const QFontMetrics metrics(font());
     QStringList lines = text.split(QLatin1Char('\n'));
-    for (QString& line : lines)
-        line = metrics.elidedText(line, Qt::ElideRight, width);
+    for (QString& line : lines) {
+        QStringList words = line.split(QLatin1Char(' '));
+        for (QString& word : words)
+            if (metrics.horizontalAdvance(word) > column)
+                word = metrics.elidedText(word, Qt::ElideRight, column);
+        line = metrics.elidedText(words.join(QLatin1Char(' ')), Qt::ElideRight, 2 * column);
+    }
     return lines.join(QLatin1Char('\n'));
 }
 

@@ -21,6 +21,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    // Each line elided to the width of the box's text column.
+    // Each line and each word elided to what the box's text column can take.
     QString fitted(const QString& text) const;
 };

@@ -76,7 +76,7 @@ void ReplyBoxTest::shortReplyShownWhole_data()
     QTest::addColumn<QString>("reply");
     QTest::newRow("empty") << "";
     QTest::newRow("one line") << "Thank you, report 1234 was received.";
-    QTest::newRow("twelve lines, last one ended") << QString("line\n").repeated(12);
+    QTest::newRow("ten lines, last one ended") << QString("line\n").repeated(10);
 }
 
 void ReplyBoxTest::shortReplyShownWhole()
@@ -91,21 +91,28 @@ void ReplyBoxTest::shortReplyShownWhole()
 void ReplyBoxTest::longReplyStaysOnScreenAndWholeInDetails_data()
 {
     QTest::addColumn<QString>("reply");
-    QString lines;
-    for (int i = 0; i < 3000; ++i)
+    QTest::addColumn<int>("linesShown");  // at least: the box still shows the reply's start
+    QString lines, markup;
+    for (int i = 0; i < 3000; ++i) {
         lines += QString("Line %1 of the server's answer\r\n").arg(i);
-    QTest::newRow("3000 lines") << lines;
-    QTest::newRow("one 20000-character word") << QString(20000, 'x');
-    QTest::newRow("long words on many lines") << (QString(500, 'w') + "\n").repeated(40);
-    QTest::newRow("surrogate pairs cut between pairs") << QString::fromUtf8("😀").repeated(500);
+        markup += QString("<b>Line %1</b> of the <a href=\"http://portal.example/login\">portal's</a> answer\n").arg(i);
+    }
+    QTest::newRow("3000 lines") << lines << 10;
+    QTest::newRow("3000 lines, each longer than the box") << markup << 7;
+    QTest::newRow("one 20000-character word") << QString(20000, 'x') << 1;
+    QTest::newRow("long words on many lines") << (QString(500, 'w') + "\n").repeated(40) << 5;
+    QTest::newRow("surrogate pairs cut between pairs") << QString::fromUtf8("😀").repeated(500) << 1;
 }
 
 void ReplyBoxTest::longReplyStaysOnScreenAndWholeInDetails()
 {
     QFETCH(QString, reply);
+    QFETCH(int, linesShown);
     ReplyBox box("Report upload", reply, nullptr);
     box.show();
     QVERIFY(QTest::qWaitForWindowExposed(&box));
+    QVERIFY2(box.text().count('\n') + 1 >= linesShown, qPrintable(box.text()));
+    QVERIFY(reply.startsWith(box.text().left(10)));
     QVERIFY2(onScreen(box), qPrintable(QString("box %1 x %2").arg(box.width()).arg(box.height())));
     QVERIFY(box.text().size() < reply.size());
     QVERIFY(box.text().endsWith(QChar(0x2026)));
