@@ -1,5 +1,6 @@
 #include "dialog/replybox.h"
 
+#include <QAbstractButton>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
@@ -77,10 +78,20 @@ ReplyBox::ReplyBox(const QString& title, const QString& reply, QWidget* parent)
     setText(shown);
     if (shown != reply) {
         setInformativeText(tr("The server's whole answer is in the details."));
-        setDetailedText(reply);
-        // Wrapped, a megabyte on one line takes a minute to lay out; unwrapped it scrolls.
-        if (auto* details = findChild<QTextEdit*>())
+        // Laying out a megabyte takes a good part of a second, so the details get the
+        // reply when they are first opened; until then they hold what the box shows.
+        // Wrapped, a megabyte on one line would take a minute; unwrapped it scrolls.
+        setDetailedText(shown);
+        details = findChild<QTextEdit*>();
+        if (details)
             details->setLineWrapMode(QTextEdit::NoWrap);
+        for (QAbstractButton* button : buttons())
+            if (buttonRole(button) == QMessageBox::ActionRole)
+                connect(button, &QAbstractButton::clicked, this, [this, reply] {
+                    if (details && !detailsFilled)
+                        details->setPlainText(reply);
+                    detailsFilled = true;
+                });
     }
     setDefaultButton(QMessageBox::Ok);
 }

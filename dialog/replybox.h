@@ -3,6 +3,8 @@
 #include <QMessageBox>
 #include <QString>
 
+class QTextEdit;
+
 // The server's answer to a successful upload. Whatever the server sends stays plain
 // text (no markup, links or images: anyone on a plain-http path could write it), and the
 // box stays within the screen: a long answer is shortened in the box, and the whole of
@@ -23,4 +25,7 @@ protected:
 private:
     // Each line and each word elided to what the box's text column can take.
     QString fitted(const QString& text) const;
+
+    QTextEdit* details = nullptr;  // the box's own, a child of it
+    bool detailsFilled = false;
 };

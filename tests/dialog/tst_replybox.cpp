@@ -64,6 +64,7 @@ void ReplyBoxTest::markupShownLiterally()
     // Shown as written, cut only to the box's width; the whole of it in the details.
     QVERIFY2(label->text().startsWith("<h1>Sign in</h1><a href="), qPrintable(label->text()));
     QCOMPARE(label->text(), box.text());
+    detailsButton(box)->click();
     QCOMPARE(box.detailedText(), reply);
     // Rich text would have drawn the 300 px image; one line of text is far lower.
     QVERIFY2(label->height() < 100, qPrintable(QString::number(label->height())));
@@ -116,7 +117,6 @@ void ReplyBoxTest::longReplyStaysOnScreenAndWholeInDetails()
     QVERIFY2(onScreen(box), qPrintable(QString("box %1 x %2").arg(box.width()).arg(box.height())));
     QVERIFY(box.text().size() < reply.size());
     QVERIFY(box.text().endsWith(QChar(0x2026)));
-    QCOMPARE(box.detailedText(), QString(reply).replace("\r\n", "\n"));
     QVERIFY(!box.informativeText().isEmpty());
 
     // Opened, the details still fit on the screen, and hold the whole reply.
@@ -145,6 +145,7 @@ void ReplyBoxTest::megabyteOnOneLineShowsQuickly()
     detailsButton(box)->click();
     QCoreApplication::processEvents();
     const qint64 detailsShown = clock.elapsed();
+    QCOMPARE(box.detailedText(), reply);
     qInfo("1 MiB on one line: box shown after %lld ms, details after %lld ms more", shown, detailsShown);
     // A generous bound; the figure itself is measured and reported, not asserted.
     QVERIFY2(shown < 5000, qPrintable(QString::number(shown)));
