@@ -62,40 +62,43 @@ int say(std::FILE* stream, const std::string& text, int exitCode)
 
 }  // namespace
 
-std::optional<int> answerWithoutDisplay(int argc, char* argv[])
+Answer answerWithoutDisplay(int argc, char* argv[])
 {
     std::vector<std::string> argumentList;
     for (int i = 0; i < argc && argv[i]; ++i)
         argumentList.emplace_back(argv[i]);
 
     std::vector<std::string> unreachable;
+    std::shared_ptr<void> heldDisplay;
     const qtoptions::Scan scan = qtoptions::scan(argumentList, qtoptions::platformEnvironment(),
                                                  [&](const qtoptions::PlatformAttempt& attempt) {
                                                      const DisplayCheck check = DisplayCheck::of(attempt);
                                                      if (!check.reachable)
                                                          unreachable.push_back(attempt.name + ": " + check.reason);
+                                                     heldDisplay = check.connection;
                                                      return check.reachable;
                                                  });
     const std::vector<std::string>& arguments = scan.arguments;
     const std::string program = programName(argumentList);
 
     if (arguments.size() == 2 && arguments[1] == "--help")
-        return say(stdout, helpText(program), 0);
+        return {say(stdout, helpText(program), 0), nullptr};
     if (arguments.size() == 2 && arguments[1] == "--version")
-        return say(stdout, versionText(), 0);
+        return {say(stdout, versionText(), 0), nullptr};
     if (arguments.size() < requiredArguments)
-        return say(stderr, usageLine(program), exitUsage);
+        return {say(stderr, usageLine(program), exitUsage), nullptr};
     if (scan.platform.empty()) {
         std::string causes;
         for (const std::string& cause : unreachable)
             causes += (causes.empty() ? "" : "; ") + cause;
         if (causes.empty())
             causes = "no platform plugin named";
-        return say(stderr,
-                   program + ": no display (" + causes + "); the report is kept at " + dumpPath(arguments) + "\n",
-                   exitNoDisplay);
+        return {say(stderr,
+                    program + ": no display (" + causes + "); the report is kept at " + dumpPath(arguments) + "\n",
+                    exitNoDisplay),
+                nullptr};
     }
-    return std::nullopt;
+    return {std::nullopt, heldDisplay};
 }
 
 }  // namespace commandline

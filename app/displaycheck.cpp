@@ -21,13 +21,12 @@ DisplayCheck checkX(const qtoptions::PlatformAttempt& attempt)
 {
     const std::string name = attempt.display ? *attempt.display : variable("DISPLAY");
     if (name.empty())
-        return {false, "DISPLAY is not set and no -display was given"};
-    xcb_connection_t* connection = xcb_connect(name.c_str(), nullptr);
-    const bool failed = xcb_connection_has_error(connection) != 0;
-    xcb_disconnect(connection);  // frees the connection even when it failed
-    if (failed)
-        return {false, "cannot connect to the X display \"" + name + "\""};
-    return {};
+        return {false, "DISPLAY is not set and no -display was given", nullptr};
+    // xcb_disconnect frees the connection even when it failed.
+    std::shared_ptr<xcb_connection_t> connection(xcb_connect(name.c_str(), nullptr), xcb_disconnect);
+    if (xcb_connection_has_error(connection.get()) != 0)
+        return {false, "cannot connect to the X display \"" + name + "\"", nullptr};
+    return {true, std::string(), connection};
 }
 
 class Socket {
@@ -68,11 +67,11 @@ DisplayCheck checkWayland()
     if (name[0] != '/') {
         const std::string runtime = variable("XDG_RUNTIME_DIR");
         if (runtime.empty())
-            return {false, "XDG_RUNTIME_DIR is not set, so there is no Wayland display \"" + name + "\""};
+            return {false, "XDG_RUNTIME_DIR is not set, so there is no Wayland display \"" + name + "\"", nullptr};
         path = runtime + "/" + name;
     }
     if (!Socket().connectTo(path))
-        return {false, "cannot connect to the Wayland display \"" + path + "\""};
+        return {false, "cannot connect to the Wayland display \"" + path + "\"", nullptr};
     return {};
 }
 

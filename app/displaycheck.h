@@ -5,11 +5,16 @@
 
 #include "app/qtoptions.h"
 
+#include <memory>
 #include <string>
 
 struct DisplayCheck {
     bool reachable = true;
     std::string reason;  // why not, when not: one phrase naming the display
+    // The check's own connection, open: an X server left without clients resets, and
+    // refuses Qt's connection while it does; holding this one until Qt is connected
+    // keeps it from that.
+    std::shared_ptr<void> connection;
 
     // xcb connects to the X server, the Wayland plugins to the compositor's socket.
     // Every other plugin (offscreen, vnc, ...) needs no display and is left to Qt.

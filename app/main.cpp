@@ -32,8 +32,9 @@ int main(int argc, char* argv[])
 {
     // --help, --version, too few arguments and a missing display are answered before
     // anything needs a display.
-    if (const std::optional<int> exitCode = commandline::answerWithoutDisplay(argc, argv))
-        return *exitCode;
+    const commandline::Answer early = commandline::answerWithoutDisplay(argc, argv);
+    if (early.exitCode)
+        return *early.exitCode;
     // Before any thread exists, and after the dialog, which waits for its upload thread.
     const transport::HttpClientLibrary httpClient;
 

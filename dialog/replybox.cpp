@@ -1,6 +1,7 @@
 #include "dialog/replybox.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
@@ -77,7 +78,9 @@ ReplyBox::ReplyBox(const QString& title, const QString& reply, QWidget* parent)
     const QString shown = fitted(shortened(reply));
     setText(shown);
     if (shown != reply) {
-        setInformativeText(tr("The server's whole answer is in the details."));
+        // Translated with the dialog's own texts.
+        setInformativeText(
+            QCoreApplication::translate("ZephCrashReporter", "The server's whole answer is in the details."));
         // Laying out a megabyte takes a good part of a second, so the details get the
         // reply when they are first opened; until then they hold what the box shows.
         // Wrapped, a megabyte on one line would take a minute; unwrapped it scrolls.

@@ -209,7 +209,8 @@ void QtOptionsTest::sameAsQApplicationOnXcb_data()
     if (!xServer) {
         xServer = std::make_unique<QProcess>();
         // -displayfd: the server picks a free display and names it on standard output.
-        xServer->start("Xvfb", {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "640x480x24"});
+        // -noreset: between two cases it has no client, and a reset then refuses the next.
+        xServer->start("Xvfb", {"-displayfd", "1", "-noreset", "-nolisten", "tcp", "-screen", "0", "640x480x24"});
         if (!xServer->waitForStarted(5000))
             QSKIP("no Xvfb to run the xcb cases on");
         QElapsedTimer clock;
@@ -242,10 +243,11 @@ void QtOptionsTest::sameAsQApplicationOnXcb_data()
         const int length = int(random() % 8);
         for (int k = 0; k < length; ++k)
             arguments << words[int(random() % words.size())];
-        // "-display" right before a word that is no display would make Qt abort; so would a
-        // value-taking option eat the display's name.
-        if (arguments.contains("-display") && !arguments.endsWith("-display")
-            && arguments.at(arguments.lastIndexOf("-display") + 1) != display)
+        // "-display" before a word that is no display would make Qt abort.
+        bool reachable = true;
+        for (int k = 0; k + 1 < arguments.size(); ++k)
+            reachable = reachable && (arguments[k] != "-display" || arguments[k + 1] == display);
+        if (!reachable)
             continue;
         QTest::addRow("mixed %d", round) << arguments << -1;
     }
@@ -255,6 +257,9 @@ void QtOptionsTest::sameAsQApplicationOnXcb()
 {
     QFETCH(QStringList, arguments);
     QFETCH(int, expectedCount);
+    // Without its server Qt would abort the whole test; fail this case instead.
+    QVERIFY2(xServer->state() == QProcess::Running,
+             qPrintable("Xvfb ended: " + QString::fromLocal8Bit(xServer->readAllStandardError())));
     const QByteArray savedPlatform = qgetenv("QT_QPA_PLATFORM");
     qunsetenv("QT_QPA_PLATFORM");  // Qt's own choice
     qunsetenv("XDG_SESSION_TYPE");
