@@ -210,7 +210,9 @@ void QtOptionsTest::sameAsQApplicationOnXcb_data()
         xServer = std::make_unique<QProcess>();
         // -displayfd: the server picks a free display and names it on standard output.
         // -noreset: between two cases it has no client, and a reset then refuses the next.
-        xServer->start("Xvfb", {"-displayfd", "1", "-noreset", "-nolisten", "tcp", "-screen", "0", "640x480x24"});
+        // timeout: should this test abort, the server still ends within the test's own bound.
+        xServer->start("timeout", {"300", "Xvfb", "-displayfd", "1", "-noreset", "-nolisten", "tcp", "-screen", "0",
+                                   "640x480x24"});
         if (!xServer->waitForStarted(5000))
             QSKIP("no Xvfb to run the xcb cases on");
         QElapsedTimer clock;
@@ -218,6 +220,8 @@ void QtOptionsTest::sameAsQApplicationOnXcb_data()
         while (!xServer->canReadLine() && clock.elapsed() < 10000)
             xServer->waitForReadyRead(1000);
         xDisplay = ":" + xServer->readLine().trimmed();
+        if (xDisplay.size() == 1 && xServer->state() != QProcess::Running)
+            QSKIP("no Xvfb to run the xcb cases on");
         QVERIFY2(xDisplay.size() > 1, "Xvfb named no display");
     }
     QTest::addColumn<QStringList>("arguments");
@@ -288,7 +292,9 @@ void QtOptionsTest::sameAsQApplicationOnXcb()
 void QtOptionsTest::cleanupTestCase()
 {
     if (xServer) {
-        xServer->kill();  // by its own process id
+        xServer->terminate();  // by its own process id; timeout passes it on to Xvfb
+        if (!xServer->waitForFinished(5000))
+            xServer->kill();
         xServer->waitForFinished(5000);
     }
 }
