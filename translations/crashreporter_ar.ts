@@ -169,5 +169,9 @@ The report only contains technical information on the running environment and so
         <source>The server seems to be down. Please send the report to %1.</source>
         <translation>يبدو أن الخادم متوقف. يرجى إرسال التقرير إلى %1.</translation>
     </message>
+    <message>
+        <source>The server&apos;s whole answer is in the details.</source>
+        <translation>الرد الكامل من الخادم موجود في التفاصيل.</translation>
+    </message>
 </context>
 </TS>

@@ -169,5 +169,9 @@ Der Bericht enthält nur technische Informationen über die Laufzeitumgebung und
         <source>The server seems to be down. Please send the report to %1.</source>
         <translation>Der Server scheint nicht erreichbar zu sein. Bitte senden Sie den Bericht an %1.</translation>
     </message>
+    <message>
+        <source>The server&apos;s whole answer is in the details.</source>
+        <translation>Die vollständige Antwort des Servers steht in den Details.</translation>
+    </message>
 </context>
 </TS>

@@ -169,5 +169,9 @@ The report contains only technical information about the running environment and
         <source>The server seems to be down. Please send the report to %1.</source>
         <translation>The server seems to be down. Please send the report to %1.</translation>
     </message>
+    <message>
+        <source>The server&apos;s whole answer is in the details.</source>
+        <translation>The server&apos;s whole answer is in the details.</translation>
+    </message>
 </context>
 </TS>

@@ -169,5 +169,9 @@ El informe solo contiene información técnica sobre el entorno de ejecución y 
         <source>The server seems to be down. Please send the report to %1.</source>
         <translation>Parece que el servidor no está disponible. Envíe el informe a %1.</translation>
     </message>
+    <message>
+        <source>The server&apos;s whole answer is in the details.</source>
+        <translation>La respuesta completa del servidor está en los detalles.</translation>
+    </message>
 </context>
 </TS>

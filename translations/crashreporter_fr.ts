@@ -169,5 +169,9 @@ Le rapport contient uniquement des informations techniques sur l&apos;environnem
         <source>The server seems to be down. Please send the report to %1.</source>
         <translation>Le serveur semble indisponible. Veuillez envoyer le rapport à %1.</translation>
     </message>
+    <message>
+        <source>The server&apos;s whole answer is in the details.</source>
+        <translation>La réponse complète du serveur figure dans les détails.</translation>
+    </message>
 </context>
 </TS>

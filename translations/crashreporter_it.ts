@@ -169,5 +169,9 @@ La segnalazione contiene solo informazioni tecniche sull&apos;ambiente di esecuz
         <source>The server seems to be down. Please send the report to %1.</source>
         <translation>Il server sembra non disponibile. Invii la segnalazione a %1.</translation>
     </message>
+    <message>
+        <source>The server&apos;s whole answer is in the details.</source>
+        <translation>La risposta completa del server è nei dettagli.</translation>
+    </message>
 </context>
 </TS>

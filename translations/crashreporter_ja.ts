@@ -169,5 +169,9 @@ The report only contains technical information on the running environment and so
         <source>The server seems to be down. Please send the report to %1.</source>
         <translation>サーバーがダウンしているようです。レポートを %1 宛てに送信してください。</translation>
     </message>
+    <message>
+        <source>The server&apos;s whole answer is in the details.</source>
+        <translation>サーバーの応答全体は詳細に表示されています。</translation>
+    </message>
 </context>
 </TS>

@@ -169,5 +169,9 @@ The report only contains technical information on the running environment and so
         <source>The server seems to be down. Please send the report to %1.</source>
         <translation>서버가 다운된 것 같습니다. 보고서를 %1(으)로 보내 주십시오.</translation>
     </message>
+    <message>
+        <source>The server&apos;s whole answer is in the details.</source>
+        <translation>서버의 전체 응답은 자세한 내용에 있습니다.</translation>
+    </message>
 </context>
 </TS>

@@ -169,5 +169,9 @@ Raport zawiera wyłącznie informacje techniczne o środowisku uruchomieniowym i
         <source>The server seems to be down. Please send the report to %1.</source>
         <translation>Serwer wydaje się niedostępny. Wyślij raport na adres %1.</translation>
     </message>
+    <message>
+        <source>The server&apos;s whole answer is in the details.</source>
+        <translation>Pełna odpowiedź serwera znajduje się w szczegółach.</translation>
+    </message>
 </context>
 </TS>

@@ -169,5 +169,9 @@ O relatório contém apenas informações técnicas sobre o ambiente de execuç�
         <source>The server seems to be down. Please send the report to %1.</source>
         <translation>O servidor parece estar fora do ar. Envie o relatório para %1.</translation>
     </message>
+    <message>
+        <source>The server&apos;s whole answer is in the details.</source>
+        <translation>A resposta completa do servidor está nos detalhes.</translation>
+    </message>
 </context>
 </TS>

@@ -169,5 +169,9 @@ The report only contains technical information on the running environment and so
         <source>The server seems to be down. Please send the report to %1.</source>
         <translation>Похоже, сервер недоступен. Отправьте отчёт на адрес %1.</translation>
     </message>
+    <message>
+        <source>The server&apos;s whole answer is in the details.</source>
+        <translation>Полный ответ сервера приведён в подробностях.</translation>
+    </message>
 </context>
 </TS>

@@ -169,5 +169,9 @@ The report only contains technical information on the running environment and so
         <source>The server seems to be down. Please send the report to %1.</source>
         <translation>服务器似乎已停止运行。请将报告发送至 %1。</translation>
     </message>
+    <message>
+        <source>The server&apos;s whole answer is in the details.</source>
+        <translation>服务器的完整回复见详细信息。</translation>
+    </message>
 </context>
 </TS>
