@@ -1,12 +1,13 @@
 // Posts one dump file to a URL the way the upload action does and prints the
 // outcome; wall time and memory are measured from outside (/usr/bin/time -v).
 //
-//   transport_bench URL DUMP-FILE
+//   transport_bench URL DUMP-FILE [CA-FILE]
 //   transport_bench --scan-cost DUMP-FILE
 //
 // The second form reads the dump in the pieces the upload sends, once plainly and
 // once looking for a boundary in each piece as the upload does, nine times each,
-// and prints the median milliseconds of both.
+// and prints the median milliseconds of both. CA-FILE, for https, is trusted in
+// place of the system's authorities.
 
 #include "transport/delimiterscan.h"
 #include "transport/httpclient.h"
@@ -74,8 +75,8 @@ int main(int argc, char** argv)
 {
     if (argc == 3 && std::strcmp(argv[1], "--scan-cost") == 0)
         return scanCost(argv[2]);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s URL DUMP-FILE\n       %s --scan-cost DUMP-FILE\n", argv[0], argv[0]);
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: %s URL DUMP-FILE [CA-FILE]\n       %s --scan-cost DUMP-FILE\n", argv[0], argv[0]);
         return 2;
     }
     const transport::HttpClientLibrary httpClient;
@@ -84,7 +85,8 @@ int main(int argc, char** argv)
     std::int32_t status = 0;
     const bool sent = HttpFormUpload::post(HttpFormUpload::utf8ToUtf16(argv[1]), fields,
                                            HttpFormUpload::utf8ToUtf16(argv[2]), u"upload_file_minidump",
-                                           std::nullopt, &reply, &status);
+                                           std::nullopt, &reply, &status, nullptr, nullptr,
+                                           argc == 4 ? HttpFormUpload::utf8ToUtf16(argv[3]) : std::u16string());
     std::printf("sent=%d status=%d reply=%s\n", sent ? 1 : 0, status, HttpFormUpload::utf16ToUtf8(reply).c_str());
     return sent ? 0 : 1;
 }

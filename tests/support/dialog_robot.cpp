@@ -13,6 +13,8 @@
 //                    cancel | close-button | escape | close-window
 //                  A step that waits gives up after 30 s; upload, wait-progress and
 //                  wait-idle then record "timedOut".
+//   The report's "uploadMs" is the time from the last "upload" click to the first
+//   message box being shown (the benchmark reads it).
 
 #include "messagebox_watcher.h"
 
@@ -24,6 +26,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTextEdit>
@@ -56,7 +59,18 @@ public:
         const QString steps = qEnvironmentVariable("ROBOT_STEPS");
         for (const QString& step : steps.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
             pending.push_back(step);
+        qApp->installEventFilter(this);
         begin();
+    }
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && uploadClock.isValid() && qobject_cast<QMessageBox*>(object)) {
+            report[QStringLiteral("uploadMs")] = double(uploadClock.nsecsElapsed()) / 1e6;
+            uploadClock.invalidate();
+        }
+        return false;
     }
 
 private:
@@ -93,6 +107,7 @@ private:
             child<QTextEdit>(dialog, "descriptionTextEdit")->setPlainText(argument);
         } else if (verb == QLatin1String("upload")) {
             const int boxesBefore = watcher.seen.size();
+            uploadClock.start();
             child<QPushButton>(dialog, "uploadButton")->click();
             waitFor([this, boxesBefore] { return watcher.seen.size() > boxesBefore && !QApplication::activeModalWidget(); },
                     [this] { report[QStringLiteral("afterUpload")] = state(); });
@@ -188,6 +203,7 @@ private:
     QWidget* dialog = nullptr;
     QStringList pending;
     QElapsedTimer waiting;
+    QElapsedTimer uploadClock;
     QJsonObject report;
     MessageBoxWatcher watcher;
 };
