@@ -1,3 +1,4 @@
+#include "app/startup.h"
 #include "dialog/zephcrashreporter.h"
 #include "transport/httpclient.h"
 
@@ -11,6 +12,7 @@ constexpr int requiredArgumentCount = 7;  // the program path and positions 1 to
 int main(int argc, char* argv[])
 {
     const transport::HttpClientLibrary httpClient;  // before any thread exists
+    startup::skipUnusedGraphicsIntegration();
 
     // The application object takes its own options (-style, -platform, ...) out of argv
     // first, so they neither count nor shift the positions below.
