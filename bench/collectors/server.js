@@ -1,8 +1,10 @@
 // A collector as people write one with a node multipart parser: it parses the
 // whole body, keeps nothing it does not need, and answers 200 "stored".
 //
-//   node server.js busboy|formidable PORT [CERT KEY]
+//   node server.js busboy|busboy-save|formidable PORT [CERT KEY]
 //
+// busboy drops the file's bytes as they pass; busboy-save writes them to a
+// temporary file as busboy's own example does, formidable does so by default.
 // With CERT and KEY it speaks https. Prints "PORT <n>" once listening; stops
 // by itself after an hour. Each request's parse time goes to standard error.
 'use strict';
@@ -20,9 +22,11 @@ function answer(res, status, text) {
   res.end(text);
 }
 
+const uploadDir = fs.mkdtempSync(path.join(os.tmpdir(), 'bench-collector-'));
+
 // Busboy: the file's bytes flow past and are dropped, as a collector that
 // streams them elsewhere does.
-function withBusboy(req, res, done) {
+function withBusboy(req, res, done, save) {
   const busboy = require('busboy');
   let parser;
   try {
@@ -31,17 +35,28 @@ function withBusboy(req, res, done) {
     return done(400, String(error));
   }
   let bytes = 0;
+  let saving = 0;
+  let parsed = false;
+  const finish = () => { if (parsed && saving === 0) done(200, 'stored ' + bytes); };
   parser.on('file', (name, stream) => {
     stream.on('data', (chunk) => { bytes += chunk.length; });
+    if (save) {
+      const target = path.join(uploadDir, 'upload-' + process.hrtime.bigint());
+      saving += 1;
+      stream.pipe(fs.createWriteStream(target)).on('close', () => {
+        fs.rm(target, { force: true }, () => {});
+        saving -= 1;
+        finish();
+      });
+    }
   });
   parser.on('error', (error) => done(400, String(error)));
-  parser.on('close', () => done(200, 'stored ' + bytes));
+  parser.on('close', () => { parsed = true; finish(); });
   req.pipe(parser);
 }
 
 // Formidable as configured by default: the file is written to a temporary
 // folder; it is removed again once answered.
-const uploadDir = fs.mkdtempSync(path.join(os.tmpdir(), 'bench-formidable-'));
 function withFormidable(req, res, done) {
   const { formidable } = require('formidable');
   const form = formidable({ uploadDir, maxFileSize: 8 * 1024 ** 3, maxTotalFileSize: 8 * 1024 ** 3 });
@@ -59,9 +74,13 @@ function withFormidable(req, res, done) {
   });
 }
 
-const parse = { busboy: withBusboy, formidable: withFormidable }[parserName];
+const parse = {
+  busboy: withBusboy,
+  'busboy-save': (req, res, done) => withBusboy(req, res, done, true),
+  formidable: withFormidable,
+}[parserName];
 if (!parse) {
-  console.error('usage: node server.js busboy|formidable PORT [CERT KEY]');
+  console.error('usage: node server.js busboy|busboy-save|formidable PORT [CERT KEY]');
   process.exit(2);
 }
 
