@@ -1,4 +1,5 @@
 #include "app/commandline.h"
+#include "app/startup.h"
 #include "app/translators.h"
 #include "dialog/dialogsettings.h"
 #include "dialog/zephcrashreporter.h"
@@ -37,6 +38,7 @@ int main(int argc, char* argv[])
         return *early.exitCode;
     // Before any thread exists, and after the dialog, which waits for its upload thread.
     const transport::HttpClientLibrary httpClient;
+    startup::skipUnusedGraphicsIntegration();
 
     // The application object takes its own options (-style, -platform, ...) out of argv
     // first, so they neither count nor shift the positions below.

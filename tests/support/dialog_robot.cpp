@@ -15,6 +15,8 @@
 //                  wait-idle then record "timedOut".
 //   The report's "boxShownAt" lists when each message box was shown, in seconds
 //   since the epoch, for measuring how soon an outcome reaches the user.
+//   The report's "uploadMs" is the time from the last "upload" click to the first
+//   message box being shown (the benchmark reads it).
 
 #include "messagebox_watcher.h"
 
@@ -27,6 +29,7 @@
 #include <QJsonObject>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTextEdit>
 #include <QThread>
@@ -69,6 +72,10 @@ protected:
         if (event->type() == QEvent::Show && qobject_cast<QMessageBox*>(object)) {
             const auto now = std::chrono::system_clock::now().time_since_epoch();
             shownAt.append(std::chrono::duration<double>(now).count());
+            if (uploadClock.isValid()) {
+                report[QStringLiteral("uploadMs")] = double(uploadClock.nsecsElapsed()) / 1e6;
+                uploadClock.invalidate();
+            }
         }
         return false;
     }
@@ -107,6 +114,7 @@ private:
             child<QTextEdit>(dialog, "descriptionTextEdit")->setPlainText(argument);
         } else if (verb == QLatin1String("upload")) {
             const int boxesBefore = watcher.seen.size();
+            uploadClock.start();
             child<QPushButton>(dialog, "uploadButton")->click();
             waitFor([this, boxesBefore] { return watcher.seen.size() > boxesBefore && !QApplication::activeModalWidget(); },
                     [this] { report[QStringLiteral("afterUpload")] = state(); });
@@ -206,6 +214,7 @@ private:
     QWidget* dialog = nullptr;
     QStringList pending;
     QElapsedTimer waiting;
+    QElapsedTimer uploadClock;
     QJsonObject report;
     MessageBoxWatcher watcher;
     QVector<double> shownAt;
