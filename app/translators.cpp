@@ -65,6 +65,15 @@ bool install(QCoreApplication& application, const QString& file, const QString& 
 
 }  // namespace
 
+QString qtTranslationsFolder()
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    return QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+#else
+    return QLibraryInfo::location(QLibraryInfo::TranslationsPath);
+#endif
+}
+
 QString installTranslators(QCoreApplication& application, const QString& uiLanguage)
 {
     Q_INIT_RESOURCE(translations);
@@ -82,7 +91,7 @@ QString installTranslators(QCoreApplication& application, const QString& uiLangu
 
     // Installed last, searched first: the product's words over ours over Qt's.
     const QString qtFile = QStringLiteral("qtbase_") + chosen + QStringLiteral(".qm");
-    install(application, qtFile, QLibraryInfo::location(QLibraryInfo::TranslationsPath));
+    install(application, qtFile, qtTranslationsFolder());
     const QString ownFile = prefix + chosen + QStringLiteral(".qm");
     install(application, ownFile, shippedFolder);
     install(application, ownFile, productFolder);

@@ -9,3 +9,6 @@ class QCoreApplication;
 // it, and a product's own translation on top. The translators belong to the
 // application. Returns the language loaded, empty for the source texts.
 QString installTranslators(QCoreApplication& application, const QString& uiLanguage);
+
+// The folder of Qt's own translations (qtbase_<language>.qm) of the Qt the program runs with.
+QString qtTranslationsFolder();

@@ -1,12 +1,16 @@
 # Configures the real project, one setting at a time, and checks what configure says:
 # each bad address or setting stops it with its message, a plain-http upload to a
 # remote host warns, and loopback or https addresses stay quiet.
-#   cmake -DSOURCE_DIR=<project> -DBUILD_DIR=<scratch> -P check_settings.cmake
+#   cmake -DSOURCE_DIR=<project> -DBUILD_DIR=<scratch> [-DQT_MAJOR_VERSION=<5|6>] -P check_settings.cmake
 
 cmake_minimum_required(VERSION 3.25)
 
+if(NOT DEFINED QT_MAJOR_VERSION)
+  set(QT_MAJOR_VERSION 5)
+endif()
 set(defaults
   -DCRASHREPORTER_TESTS=OFF
+  -DQT_MAJOR_VERSION=${QT_MAJOR_VERSION}
   -DREPORT_SERVER_HOST=reports.example.com
   -DREPORT_UPLOAD_URL=
   -DREPORT_SERVER_CA_FILE=
@@ -53,7 +57,8 @@ set(refused
   "REPORT_SERVER_HOST|reports example.com|REPORT_UPLOAD_URL (unset, so made from REPORT_SERVER_HOST) \"http://reports example.com/upload.php\" is not a valid absolute URL"
   "REPORT_SERVER_CA_FILE|etc/lumvik-ca.pem|REPORT_SERVER_CA_FILE \"etc/lumvik-ca.pem\" must be an absolute path"
   "REPORT_DIALOG_TITLE|Lumvik \"crash\" reporter|REPORT_DIALOG_TITLE must not contain a double quote"
-  "REPORT_UPLOAD_URL|https://reports.example.com/up\\load.php|REPORT_UPLOAD_URL must not contain a double quote, a backslash")
+  "REPORT_UPLOAD_URL|https://reports.example.com/up\\load.php|REPORT_UPLOAD_URL must not contain a double quote, a backslash"
+  "QT_MAJOR_VERSION|4|QT_MAJOR_VERSION must be 5 or 6, not \"4\"")
 foreach(case IN LISTS refused)
   string(REPLACE "|" ";" fields "${case}")
   list(GET fields 0 setting)

@@ -1,8 +1,11 @@
 # Configures the real project with one bad package setting at a time: each stops configure
 # with its message, before anything is built.
-#   cmake -DSOURCE_DIR=<project> -DBUILD_DIR=<scratch> -P check_package_settings.cmake
+#   cmake -DSOURCE_DIR=<project> -DBUILD_DIR=<scratch> [-DQT_MAJOR_VERSION=<5|6>] -P check_package_settings.cmake
 
 cmake_minimum_required(VERSION 3.25)
+if(NOT DEFINED QT_MAJOR_VERSION)
+  set(QT_MAJOR_VERSION 5)
+endif()
 set(failures 0)
 file(REMOVE_RECURSE ${BUILD_DIR})
 file(MAKE_DIRECTORY ${BUILD_DIR}/fixtures)
@@ -25,7 +28,7 @@ file(WRITE ${fixtures}/with-key.pem "${certificate}${key}")
 execute_process(COMMAND mkfifo ${fixtures}/fifo.pem)
 
 function(configure resultVar outputVar)
-  execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${BUILD_DIR}/tree -DCRASHREPORTER_TESTS=OFF ${ARGN}
+  execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${BUILD_DIR}/tree -DCRASHREPORTER_TESTS=OFF -DQT_MAJOR_VERSION=${QT_MAJOR_VERSION} ${ARGN}
     RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 60)
   string(REGEX REPLACE "[ \t\r\n]+" " " folded "${out}${err}")
   set(${resultVar} "${result}" PARENT_SCOPE)

@@ -3,6 +3,7 @@
 # its files lie where docs/packaging.md says, and lintian finds no error or warning in it.
 set -euo pipefail
 build="$1"
+qt="$2"  # the Qt major version the tree was built with
 out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT
 
@@ -14,8 +15,18 @@ dpkg-deb --info "$deb"
 
 depends="$(dpkg-deb --field "$deb" Depends)"
 names=" $(sed -E 's/ *\([^)]*\)//g; s/[,|]/ /g' <<<"$depends") "
-for library in libqt5widgets5 libqt5gui5 libqt5core5a libcurl4 libc6 libstdc++6; do
+case "$qt" in
+  5) required=(libqt5widgets5 libqt5gui5 libqt5core5a); recommended=(qttranslations5-l10n); other=libqt6 ;;
+  6) required=(libqt6widgets6 libqt6gui6 libqt6core6 qt6-qpa-plugins); recommended=(qt6-translations-l10n); other=libqt5 ;;
+  *) echo "usage: $0 <build folder> <5|6>" >&2; exit 2 ;;
+esac
+for library in "${required[@]}" libcurl4 libc6 libstdc++6; do
   [[ "$names" == *" $library "* ]] || { echo "Depends lacks $library: $depends" >&2; exit 1; }
+done
+[[ "$names" != *" $other"* ]] || { echo "Depends names the other Qt's libraries: $depends" >&2; exit 1; }
+recommends="$(dpkg-deb --field "$deb" Recommends)"
+for package in "${recommended[@]}"; do
+  [[ " ${recommends//,/ } " == *" $package "* ]] || { echo "Recommends lacks $package: $recommends" >&2; exit 1; }
 done
 [ "$(dpkg-deb --field "$deb" Architecture)" = "$(dpkg --print-architecture)" ]
 

@@ -4,6 +4,11 @@
 # and rpmlint, once the package is signed with a scratch key, finds no error in it.
 set -euo pipefail
 build="$1"
+qt="$2"  # the Qt major version the tree was built with
+case "$qt" in
+  5|6) ;;
+  *) echo "usage: $0 <build folder> <5|6>" >&2; exit 2 ;;
+esac
 for tool in rpmbuild rpmlint rpmsign gpg; do
   command -v "$tool" >/dev/null || { echo "skipped: no $tool (scripts/install-deps installs it)"; exit 77; }
 done
@@ -40,9 +45,13 @@ awk '{print $2}' <<<"$listing" | grep -q '^/usr/lib/.build-id' && { echo "the RP
 
 # Nothing in the package names a library: each of these comes from rpmbuild's finder.
 requires="$(rpm -qpR "$rpm")"
-for library in libQt5Widgets.so.5 libQt5Gui.so.5 libQt5Core.so.5 libcurl.so.4 libc.so.6 libstdc++.so.6; do
+for library in "libQt${qt}Widgets.so.$qt" "libQt${qt}Gui.so.$qt" "libQt${qt}Core.so.$qt" libcurl.so.4 libc.so.6 libstdc++.so.6; do
   grep -q "^$library(" <<<"$requires" || { echo "the RPM does not require $library:" >&2; echo "$requires" >&2; exit 1; }
 done
+other=$((11 - qt))
+if grep -q "^libQt$other" <<<"$requires"; then
+  echo "the RPM requires the other Qt's libraries:" >&2; echo "$requires" >&2; exit 1
+fi
 grep -qix 'AutoReq: *yes' "$scratch"/_CPack_Packages/*/RPM/SPECS/*.spec \
   || { echo "the spec leaves the requirements finder off" >&2; exit 1; }
 

@@ -4,11 +4,12 @@
 # CMake would take for list syntax. Both go into one scratch dpkg database, which refuses
 # a file that another package owns already; the file lists are compared as well.
 set -euo pipefail
-#   side_by_side_test.sh <source> <build> <robot library> <loopback port>
+#   side_by_side_test.sh <source> <build> <robot library> <loopback port> <Qt major version>
 source_dir="$1"
 build="$2"
 robot="$3"
 port="$4"
+qt="$5"  # the second build uses the same Qt, so that the robot loads into it
 scratch="$(mktemp -d)"
 server_pid=""
 cleanup() {
@@ -26,7 +27,7 @@ ca_file="$scratch/$other/lumvik-ca.pem"
 summary='sends crash reports; 100% [ours] "quoted" $HOME'
 description='The tool is small; it sends dumps. See [the manual] for more: "quotes", back\slash, $HOME, ${PROJECT_NAME}, @PROJECT_NAME@, 100% %{name}.'
 # Only what the package holds is built: no tests, and install needs no 'all'.
-cmake -S "$source_dir" -B "$scratch/other" -DCMAKE_BUILD_TYPE=Release -DCRASHREPORTER_TESTS=OFF \
+cmake -S "$source_dir" -B "$scratch/other" -DCMAKE_BUILD_TYPE=Release -DCRASHREPORTER_TESTS=OFF -DQT_MAJOR_VERSION="$qt" \
   -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON -DCRASHREPORTER_PACKAGE_NAME="$other" \
   -DREPORT_UPLOAD_URL="https://127.0.0.1:$port/upload.php" -DREPORT_SERVER_CA_FILE="$ca_file" \
   -DREPORT_SERVER_CA_SOURCE="$scratch/certificates/ca.pem" -DCRASHREPORTER_PACKAGE_DESCRIPTION="$description" -DCRASHREPORTER_PACKAGE_SUMMARY="$summary" \

@@ -1,6 +1,8 @@
 // The UI-language argument and the user's locale, row by row, against the language the
 // program loads: the real translators in a real process, one environment per row.
 
+#include "app/translators.h"
+
 #include <QProcess>
 #include <QtTest>
 
@@ -10,7 +12,37 @@ class LanguageChoiceTest : public QObject {
 private slots:
     void argumentAndLocalePickTheLanguage_data();
     void argumentAndLocalePickTheLanguage();
+    void qtOwnTranslationComesFromThisQt();
 };
+
+namespace {
+
+// Runs the probe with one UI-language argument under one locale environment (NAME=value
+// pairs) and returns what it printed, item by item.
+QMap<QString, QString> probeLanguage(const QString& argument, const QStringList& locale)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const QString& name : environment.keys()) {
+        if (name == "LANG" || name == "LANGUAGE" || name.startsWith("LC_"))
+            environment.remove(name);
+    }
+    for (const QString& pair : locale)
+        environment.insert(pair.section('=', 0, 0), pair.section('=', 1));
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+
+    QProcess probe;
+    probe.setProcessEnvironment(environment);
+    probe.start(LANGUAGE_PROBE, {argument});
+    QMap<QString, QString> seen;
+    if (!probe.waitForFinished(20000) || probe.exitCode() != 0)
+        return seen;
+    const QString line = QString::fromUtf8(probe.readAllStandardOutput()).trimmed();
+    for (const QString& item : line.split(' '))
+        seen[item.section('=', 0, 0)] = item.section('=', 1);
+    return seen;
+}
+
+}  // namespace
 
 void LanguageChoiceTest::argumentAndLocalePickTheLanguage_data()
 {
@@ -54,25 +86,8 @@ void LanguageChoiceTest::argumentAndLocalePickTheLanguage()
     QFETCH(QStringList, locale);
     QFETCH(QString, chosen);
 
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const QString& name : environment.keys()) {
-        if (name == "LANG" || name == "LANGUAGE" || name.startsWith("LC_"))
-            environment.remove(name);
-    }
-    for (const QString& pair : locale)
-        environment.insert(pair.section('=', 0, 0), pair.section('=', 1));
-    environment.insert("QT_QPA_PLATFORM", "offscreen");
-
-    QProcess probe;
-    probe.setProcessEnvironment(environment);
-    probe.start(LANGUAGE_PROBE, {argument});
-    QVERIFY(probe.waitForFinished(20000));
-    QCOMPARE(probe.exitCode(), 0);
-    const QString line = QString::fromUtf8(probe.readAllStandardOutput()).trimmed();
-    QMap<QString, QString> seen;
-    for (const QString& item : line.split(' '))
-        seen[item.section('=', 0, 0)] = item.section('=', 1);
-
+    const QMap<QString, QString> seen = probeLanguage(argument, locale);
+    QVERIFY2(!seen.isEmpty(), "the probe ran and printed its line");
     QCOMPARE(seen["chosen"], chosen);
     // What the choice means on screen: our text, Qt's own, the direction.
     const QMap<QString, QString> close{{"", "Close"}, {"en", "Close"}, {"de", "Schließen"}, {"pt_BR", "Fechar"},
@@ -84,8 +99,20 @@ void LanguageChoiceTest::argumentAndLocalePickTheLanguage()
     QCOMPARE(seen["direction"], QString(chosen == "ar" ? "rtl" : "ltr"));
     if (chosen.isEmpty() || chosen == "en")
         QCOMPARE(seen["qt"], QString("Cancel"));
-    else if (QFile::exists(QLibraryInfo::location(QLibraryInfo::TranslationsPath) + "/qtbase_" + chosen + ".qm"))
+    else if (QFile::exists(qtTranslationsFolder() + "/qtbase_" + chosen + ".qm"))
         QVERIFY2(seen["qt"] != "Cancel", "Qt's own translation of the same language is loaded");
+}
+
+// Qt's own German comes from the package of the Qt the program is built with
+// (qttranslations5-l10n, qt6-translations-l10n), whichever that is.
+void LanguageChoiceTest::qtOwnTranslationComesFromThisQt()
+{
+    const QString folder = qtTranslationsFolder();
+    if (!QFile::exists(folder + "/qtbase_de.qm"))
+        QSKIP(qPrintable("no qtbase_de.qm in " + folder + " (scripts/install-deps installs Qt's translations)"));
+    const QMap<QString, QString> seen = probeLanguage("de", {"LANG=C"});
+    QCOMPARE(seen["chosen"], QString("de"));
+    QCOMPARE(seen["qt"], QString("Abbrechen"));
 }
 
 QTEST_GUILESS_MAIN(LanguageChoiceTest)
