@@ -36,12 +36,12 @@ QString ReplyBox::shortened(const QString& reply)
         const int room = maxCharacters - shown.size();
         const int limit = qMin(maxLineLength, room);
         if (end - start > limit) {
-            shown += reply.midRef(start, cutAt(reply, start + limit) - start);
+            shown += reply.mid(start, cutAt(reply, start + limit) - start);
             shown += ellipsis;
             if (limit == room)
                 return shown;  // the budget is spent
         } else {
-            shown += reply.midRef(start, end - start);
+            shown += reply.mid(start, end - start);
         }
         if (newline < 0)
             return shown;
