@@ -144,8 +144,8 @@ std::unique_ptr<ZephCrashReporter> DialogLanguagesTest::makeDialog(const QString
     if (installTranslators(*qApp, language) != language)
         return nullptr;
     auto dialog = std::make_unique<ZephCrashReporter>("Lumvik Studio", "3.2.1", "Linux 6.1 x86_64", language,
-                                                      work->filePath("dumps"), "5f3c77a1-9d2e-4b6a", "", true,
-                                                      testSettings());
+                                                      QFile::encodeName(work->filePath("dumps")),
+                                                      "5f3c77a1-9d2e-4b6a", "", true, testSettings());
     dialog->show();
     return QTest::qWaitForWindowExposed(dialog.get()) ? std::move(dialog) : nullptr;
 }
