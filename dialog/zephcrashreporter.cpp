@@ -304,7 +304,7 @@ void ZephCrashReporter::showCopyConfirmation(const QString& target)
     // In the progress row's room, so the window keeps its size; a long path is
     // shortened in the middle, and the tooltip has it whole.
     const QString where = QDir::toNativeSeparators(target);
-    const QString message = tr("A copy of the report was saved as %1.");
+    const QString message = tr("Saved a copy as %1.");
     form->uploadStatus->hide();
     form->uploadProgress->hide();
     form->cancelButton->hide();

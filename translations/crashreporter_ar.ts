@@ -169,5 +169,13 @@ The report only contains technical information on the running environment and so
         <source>The server seems to be down. Please send the report to %1.</source>
         <translation>يبدو أن الخادم متوقف. يرجى إرسال التقرير إلى %1.</translation>
     </message>
+    <message>
+        <source>Saving a copy...</source>
+        <translation>جارٍ حفظ نسخة...</translation>
+    </message>
+    <message>
+        <source>Saved a copy as %1.</source>
+        <translation>حُفظت نسخة باسم %1.</translation>
+    </message>
 </context>
 </TS>

@@ -169,5 +169,13 @@ Der Bericht enthält nur technische Informationen über die Laufzeitumgebung und
         <source>The server seems to be down. Please send the report to %1.</source>
         <translation>Der Server scheint nicht erreichbar zu sein. Bitte senden Sie den Bericht an %1.</translation>
     </message>
+    <message>
+        <source>Saving a copy...</source>
+        <translation>Kopie wird gespeichert...</translation>
+    </message>
+    <message>
+        <source>Saved a copy as %1.</source>
+        <translation>Kopie gespeichert als %1.</translation>
+    </message>
 </context>
 </TS>

@@ -169,5 +169,13 @@ The report contains only technical information about the running environment and
         <source>The server seems to be down. Please send the report to %1.</source>
         <translation>The server seems to be down. Please send the report to %1.</translation>
     </message>
+    <message>
+        <source>Saving a copy...</source>
+        <translation>Saving a copy...</translation>
+    </message>
+    <message>
+        <source>Saved a copy as %1.</source>
+        <translation>Saved a copy as %1.</translation>
+    </message>
 </context>
 </TS>

@@ -169,5 +169,13 @@ El informe solo contiene información técnica sobre el entorno de ejecución y 
         <source>The server seems to be down. Please send the report to %1.</source>
         <translation>Parece que el servidor no está disponible. Envíe el informe a %1.</translation>
     </message>
+    <message>
+        <source>Saving a copy...</source>
+        <translation>Guardando una copia...</translation>
+    </message>
+    <message>
+        <source>Saved a copy as %1.</source>
+        <translation>Copia guardada como %1.</translation>
+    </message>
 </context>
 </TS>

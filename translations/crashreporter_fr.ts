@@ -169,5 +169,13 @@ Le rapport contient uniquement des informations techniques sur l&apos;environnem
         <source>The server seems to be down. Please send the report to %1.</source>
         <translation>Le serveur semble indisponible. Veuillez envoyer le rapport à %1.</translation>
     </message>
+    <message>
+        <source>Saving a copy...</source>
+        <translation>Enregistrement d&apos;une copie...</translation>
+    </message>
+    <message>
+        <source>Saved a copy as %1.</source>
+        <translation>Copie enregistrée sous %1.</translation>
+    </message>
 </context>
 </TS>

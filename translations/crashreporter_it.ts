@@ -169,5 +169,13 @@ La segnalazione contiene solo informazioni tecniche sull&apos;ambiente di esecuz
         <source>The server seems to be down. Please send the report to %1.</source>
         <translation>Il server sembra non disponibile. Invii la segnalazione a %1.</translation>
     </message>
+    <message>
+        <source>Saving a copy...</source>
+        <translation>Salvataggio di una copia...</translation>
+    </message>
+    <message>
+        <source>Saved a copy as %1.</source>
+        <translation>Copia salvata come %1.</translation>
+    </message>
 </context>
 </TS>

@@ -169,5 +169,13 @@ The report only contains technical information on the running environment and so
         <source>The server seems to be down. Please send the report to %1.</source>
         <translation>サーバーがダウンしているようです。レポートを %1 宛てに送信してください。</translation>
     </message>
+    <message>
+        <source>Saving a copy...</source>
+        <translation>コピーを保存しています...</translation>
+    </message>
+    <message>
+        <source>Saved a copy as %1.</source>
+        <translation>コピーを %1 に保存しました。</translation>
+    </message>
 </context>
 </TS>

@@ -169,5 +169,13 @@ The report only contains technical information on the running environment and so
         <source>The server seems to be down. Please send the report to %1.</source>
         <translation>서버가 다운된 것 같습니다. 보고서를 %1(으)로 보내 주십시오.</translation>
     </message>
+    <message>
+        <source>Saving a copy...</source>
+        <translation>사본을 저장하는 중...</translation>
+    </message>
+    <message>
+        <source>Saved a copy as %1.</source>
+        <translation>사본을 %1(으)로 저장했습니다.</translation>
+    </message>
 </context>
 </TS>

@@ -169,5 +169,13 @@ Raport zawiera wyłącznie informacje techniczne o środowisku uruchomieniowym i
         <source>The server seems to be down. Please send the report to %1.</source>
         <translation>Serwer wydaje się niedostępny. Wyślij raport na adres %1.</translation>
     </message>
+    <message>
+        <source>Saving a copy...</source>
+        <translation>Zapisywanie kopii...</translation>
+    </message>
+    <message>
+        <source>Saved a copy as %1.</source>
+        <translation>Zapisano kopię jako %1.</translation>
+    </message>
 </context>
 </TS>

@@ -169,5 +169,13 @@ O relatório contém apenas informações técnicas sobre o ambiente de execuç�
         <source>The server seems to be down. Please send the report to %1.</source>
         <translation>O servidor parece estar fora do ar. Envie o relatório para %1.</translation>
     </message>
+    <message>
+        <source>Saving a copy...</source>
+        <translation>Salvando uma cópia...</translation>
+    </message>
+    <message>
+        <source>Saved a copy as %1.</source>
+        <translation>Cópia salva como %1.</translation>
+    </message>
 </context>
 </TS>

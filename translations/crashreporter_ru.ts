@@ -169,5 +169,13 @@ The report only contains technical information on the running environment and so
         <source>The server seems to be down. Please send the report to %1.</source>
         <translation>Похоже, сервер недоступен. Отправьте отчёт на адрес %1.</translation>
     </message>
+    <message>
+        <source>Saving a copy...</source>
+        <translation>Сохранение копии...</translation>
+    </message>
+    <message>
+        <source>Saved a copy as %1.</source>
+        <translation>Копия сохранена как %1.</translation>
+    </message>
 </context>
 </TS>

@@ -169,5 +169,13 @@ The report only contains technical information on the running environment and so
         <source>The server seems to be down. Please send the report to %1.</source>
         <translation>服务器似乎已停止运行。请将报告发送至 %1。</translation>
     </message>
+    <message>
+        <source>Saving a copy...</source>
+        <translation>正在保存副本...</translation>
+    </message>
+    <message>
+        <source>Saved a copy as %1.</source>
+        <translation>副本已保存为 %1。</translation>
+    </message>
 </context>
 </TS>

@@ -100,7 +100,7 @@ QByteArray writeDump(const QString& path, int size)
 // width, with the whole path in its tooltip.
 bool confirmsCopy(const QLabel& confirmation, const QString& target)
 {
-    const QString prefix = "A copy of the report was saved as ";
+    const QString prefix = "Saved a copy as ";
     const QString text = confirmation.text();
     if (!text.startsWith(prefix) || !text.endsWith(".") || confirmation.toolTip() != target)
         return false;
