@@ -512,8 +512,8 @@ void UploadTest::saveCopyKeepsTheReportWithinReach()
 {
 #if defined(__SANITIZE_THREAD__)
     // Qt's file dialog reads the folder on a thread of its own, through locks of Qt's that
-    // ThreadSanitizer cannot see; its reports would be about Qt alone. The copy involves
-    // no thread of ours, and the other two suites run this test.
+    // ThreadSanitizer cannot see; its reports would be about Qt alone. The other two
+    // suites run this test; copyLeavesTheTargetWholeOrAbsent runs the copy's thread here.
     QSKIP("Qt's file dialog is not built with ThreadSanitizer");
 #endif
     QFETCH(QString, target);
@@ -592,6 +592,7 @@ void UploadTest::copyLeavesTheTargetWholeOrAbsent_data()
     QTest::newRow("replaces an older file") << "copies/old.dmp" << false << copied << QStringList{"old.dmp"};
     QTest::newRow("cancelled: nothing, not even the partial file")
         << "copies/kept.dmp" << true << cancelled << QStringList{"old.dmp"};
+    QTest::newRow("cancelled while copying") << "copies/cut.dmp" << false << cancelled << QStringList{"old.dmp"};
     QTest::newRow("folder missing") << "missing/kept.dmp" << false << failed << QStringList{};
     QTest::newRow("onto the dump itself, which stays")
         << "dumps/8c1e-42.dmp" << false << failed << QStringList{"8c1e-42.dmp", "link.dmp"};
@@ -620,9 +621,15 @@ void UploadTest::copyLeavesTheTargetWholeOrAbsent()
     if (cancelFirst)
         copy.cancel();
     copy.start();
+    if (target == "copies/cut.dmp")
+        copy.cancel();  // while the bytes go: cut short, or over just before
     QVERIFY(QTest::qWaitFor([&] { return outcome.has_value(); }, 20000));
     QVERIFY(copy.hasEnded());
 
+    if (target == "copies/cut.dmp" && outcome->result == CopyOutcome::Result::Copied) {
+        QVERIFY(readFile(work->filePath(target)) == dump);
+        QSKIP("the copy was over before the cancel came");
+    }
     QCOMPARE(int(outcome->result), result);
     const QString folder = QFileInfo(work->filePath(target)).path();
     QCOMPARE(filesIn(folder), afterwards);
