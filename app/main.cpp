@@ -7,6 +7,7 @@
 #include "transport/httpclient.h"
 
 #include <QApplication>
+#include <QByteArray>
 #include <QString>
 
 namespace {
@@ -46,13 +47,13 @@ int main(int argc, char* argv[])
     if (argc < requiredArgumentCount)
         return 1;
 
-    const auto argument = [&](int position) {
-        return position < argc ? QString::fromUtf8(argv[position]) : QString();
-    };
+    const auto bytes = [&](int position) { return position < argc ? QByteArray(argv[position]) : QByteArray(); };
+    const auto argument = [&](int position) { return QString::fromUtf8(bytes(position)); };
     installTranslators(application, argument(4));
     const bool uploadAllowed = argument(8).toInt() != 0;
 
-    ZephCrashReporter dialog(argument(1), argument(2), argument(3), argument(4), argument(5), argument(6),
+    ZephCrashReporter dialog(argument(1), argument(2), argument(3), argument(4),
+                             bytes(5), bytes(6),  // file names are the file system's bytes, not text
                              argument(7), uploadAllowed, settingsOfThisBuild());
     dialog.show();
     return application.exec();

@@ -30,6 +30,8 @@ void reserveWhenHidden(QWidget& widget)
     QSizePolicy policy = widget.sizePolicy();
     policy.setRetainSizeWhenHidden(true);
     widget.setSizePolicy(policy);
+    // As tall with the copy's confirmation alone as with its bar and button.
+    widget.setMinimumHeight(widget.sizeHint().height());
 }
 
 // The height the word-wrapped labels lack at the window's present size.

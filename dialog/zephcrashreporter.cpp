@@ -1,5 +1,6 @@
 #include "dialog/zephcrashreporter.h"
 
+#include "dialog/copytask.h"
 #include "dialog/failuredetails.h"
 #include "dialog/replybox.h"
 #include "dialog/uploadtask.h"
@@ -14,14 +15,15 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QMessageBox>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QUrl>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -52,40 +54,14 @@ private:
     static inline QtMessageHandler previous = nullptr;
 };
 
-// Copies the file whole or not at all: the copy appears under its name only once
-// every byte is written and its length matches the source's.
-bool copyWhole(const QString& sourcePath, const QString& targetPath)
-{
-    QFile source(sourcePath);
-    if (!source.open(QIODevice::ReadOnly))
-        return false;
-    const qint64 expected = source.size();
-    QSaveFile target(targetPath);
-    if (!target.open(QIODevice::WriteOnly))
-        return false;
-    QByteArray buffer(1 << 20, Qt::Uninitialized);
-    qint64 copied = 0;
-    for (;;) {
-        const qint64 got = source.read(buffer.data(), buffer.size());
-        if (got < 0)
-            return false;
-        if (got == 0)
-            break;
-        if (target.write(buffer.constData(), got) != got)
-            return false;
-        copied += got;
-    }
-    return copied == expected && target.commit() && QFileInfo(targetPath).size() == expected;
-}
-
-// How long an upload runs before its progress shows.
+// How long an upload or a copy runs before its progress shows.
 constexpr int progressDelayMs = 400;
 
 }  // namespace
 
 ZephCrashReporter::ZephCrashReporter(const QString& productName, const QString& productVersion,
                                      const QString& osText, const QString& uiLanguage,
-                                     const QString& dumpDirectory, const QString& dumpId,
+                                     const QByteArray& dumpDirectory, const QByteArray& dumpId,
                                      const QString& description, bool uploadAllowed,
                                      const DialogSettings& settings)
     : QDialog(nullptr),
@@ -94,8 +70,7 @@ ZephCrashReporter::ZephCrashReporter(const QString& productName, const QString& 
       productVersion(productVersion),
       osText(osText),
       uiLanguage(uiLanguage),
-      dumpDirectory(dumpDirectory),
-      dumpId(dumpId),
+      dump(dumpDirectory, dumpId),
       settings(settings)
 {
     {
@@ -110,8 +85,8 @@ ZephCrashReporter::ZephCrashReporter(const QString& productName, const QString& 
 
     setWindowIcon(QIcon(QStringLiteral(":/UI/mosaique.png")));
     form->program->setText(productName);
-    if (!dumpId.isEmpty())
-        form->lineEdit->setText(dumpFilePath());
+    if (dump.hasId())
+        form->lineEdit->setText(dump.displayPath());
     form->descriptionTextEdit->setText(description);
 
     if (!uploadAllowed) {
@@ -123,6 +98,7 @@ ZephCrashReporter::ZephCrashReporter(const QString& productName, const QString& 
     form->pushButtonDelete->setVisible(false);
     form->uploadProgressRow->setVisible(false);
     form->saveCopyButton->setVisible(false);
+    form->copyConfirmation->setVisible(false);
     progressDelay.setSingleShot(true);
     progressDelay.setInterval(progressDelayMs);
     connect(&progressDelay, &QTimer::timeout, this, &ZephCrashReporter::showProgressRow);
@@ -131,27 +107,28 @@ ZephCrashReporter::ZephCrashReporter(const QString& productName, const QString& 
 
 ZephCrashReporter::~ZephCrashReporter()
 {
-    // The owner waits for the upload thread, however long its exchange takes to stop:
-    // so no thread outlives the dialog, nor main's libcurl state after it, and none
-    // still reads the dump or writes the checkpoint file when the dump goes.
-    upload.reset();
+    // The owner waits for the task's thread, however long its work takes to stop: so
+    // no thread outlives the dialog, nor main's libcurl state after it, and none still
+    // reads the dump or writes the checkpoint file when the dump goes. A copy cut short
+    // removes its partial file first.
+    task.reset();
     // The dump goes whether or not it was sent; there is nobody left to tell if that fails.
-    removeDumpFile();
+    dump.remove();
 }
 
 void ZephCrashReporter::reject()
 {
     // The window goes at once, whatever the exchange still needs to stop.
     QDialog::reject();
-    if (uploadRunning()) {
-        upload.reset();  // cancels and waits; the outcome is told to nobody
-        endUpload();
+    if (taskRunning()) {
+        task.reset();  // cancels and waits; the outcome is told to nobody
+        endTask();
     }
 }
 
 void ZephCrashReporter::keyPressEvent(QKeyEvent* event)
 {
-    if (uploadRunning() && event->matches(QKeySequence::Cancel)) {
+    if (taskRunning() && event->matches(QKeySequence::Cancel)) {
         on_cancelButton_clicked();
         return;
     }
@@ -161,32 +138,18 @@ void ZephCrashReporter::keyPressEvent(QKeyEvent* event)
 void ZephCrashReporter::showProgressRow()
 {
     form->uploadProgressRow->show();
-    if (uploadHadFocus)
+    if (starterHadFocus)
         form->cancelButton->setFocus();
 }
 
-bool ZephCrashReporter::uploadRunning() const
+bool ZephCrashReporter::taskRunning() const
 {
-    return upload && !upload->hasEnded();
-}
-
-QString ZephCrashReporter::dumpFilePath() const
-{
-    // An empty directory is the current one, as for the removal: the file shown,
-    // sent and removed is always the same.
-    const QString directory = dumpDirectory.isEmpty() ? QDir::currentPath() : dumpDirectory;
-    return directory + QLatin1Char('/') + dumpId + QStringLiteral(".dmp");
-}
-
-bool ZephCrashReporter::removeDumpFile() const
-{
-    // QDir accepts either separator and a trailing one; an empty text is the current directory.
-    return QDir(dumpDirectory).remove(dumpId + QStringLiteral(".dmp"));
+    return task && !task->hasEnded();
 }
 
 void ZephCrashReporter::on_pushButtonDelete_clicked()
 {
-    if (removeDumpFile()) {
+    if (dump.remove()) {
         form->lineEdit->setText(QString());
         form->pushButtonDelete->setEnabled(false);
     } else {
@@ -208,8 +171,8 @@ void ZephCrashReporter::on_pushButtonVisitSR_clicked()
 
 void ZephCrashReporter::on_uploadButton_clicked()
 {
-    if (uploadRunning())
-        return;  // one upload at a time
+    if (taskRunning())
+        return;  // one upload or copy at a time
     const QString comments =
         form->lineEditEmail->text() + QLatin1Char('\n') + form->descriptionTextEdit->toPlainText();
 
@@ -220,52 +183,66 @@ void ZephCrashReporter::on_uploadButton_clicked()
     request.fields[u"ver"] = toWide(productVersion);
     request.fields[u"os"] = toWide(osText);
     request.fields[u"comments_"] = toWide(comments);
-    request.dumpPath = QFile::encodeName(dumpFilePath()).toStdString();
+    request.dumpPath = dump.path().toStdString();
 
-    upload = std::make_unique<UploadTask>(std::move(request));  // the last one, ended, goes here
-    connect(upload.get(), &UploadTask::bodyProgressed, this, &ZephCrashReporter::showUploadProgress);
+    auto upload = std::make_unique<UploadTask>(std::move(request));
+    connect(upload.get(), &BackgroundTask::progressed, this, &ZephCrashReporter::showUploadProgress);
     connect(upload.get(), &UploadTask::finished, this, &ZephCrashReporter::uploadFinished);
-
-    uploadHadFocus = form->uploadButton->hasFocus();
-    // Disabled with the focus, "Upload" would pass it on to "Close", and Return with it.
-    if (uploadHadFocus)
-        form->uploadButton->clearFocus();
-    form->uploadButton->setEnabled(false);
-    form->uploadStatus->setText(tr("Sending the report..."));
-    form->uploadProgress->setRange(0, 1000);
-    form->uploadProgress->setValue(0);
-    form->cancelButton->setEnabled(true);
-    progressDelay.start();
-    upload->start();
+    startTask(std::move(upload), *form->uploadButton, tr("Sending the report..."));
 }
 
 void ZephCrashReporter::on_saveCopyButton_clicked()
 {
+    if (taskRunning())
+        return;
     // The dump goes when the dialog closes; after a failed upload this keeps it within reach.
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         folder = QDir::homePath();
     const QString target = QFileDialog::getSaveFileName(this, tr("Save a copy of the report"),
-                                                        QDir(folder).filePath(dumpId + QStringLiteral(".dmp")),
+                                                        QDir(folder).filePath(dump.displayName()),
                                                         tr("Crash reports (*.dmp)"));
     if (target.isEmpty())
         return;
-    // Saved over the dump itself, the copy would go with it at close.
-    const QString dumpPath = QFileInfo(dumpFilePath()).canonicalFilePath();
-    const bool ontoDump = !dumpPath.isEmpty() && QFileInfo(target).canonicalFilePath() == dumpPath;
-    if (ontoDump || !copyWhole(dumpFilePath(), target)) {
-        QMessageBox::critical(this, tr("Save a copy"),
-                              tr("The report could not be saved as %1.").arg(QDir::toNativeSeparators(target)),
-                              QMessageBox::Ok, QMessageBox::Ok);
-    }
+    auto copy = std::make_unique<CopyTask>(dump.path().toStdString(), QFile::encodeName(target).toStdString());
+    connect(copy.get(), &BackgroundTask::progressed, this, &ZephCrashReporter::showCopyProgress);
+    connect(copy.get(), &CopyTask::finished, this,
+            [this, target](const CopyOutcome& outcome) { copyFinished(outcome, target); });
+    startTask(std::move(copy), *form->saveCopyButton, tr("Saving a copy..."));
+}
+
+void ZephCrashReporter::startTask(std::unique_ptr<BackgroundTask> started, QPushButton& starter,
+                                  const QString& status)
+{
+    task = std::move(started);  // the last one, ended, goes here
+    taskStarter = &starter;
+    starterHadFocus = starter.hasFocus();
+    // Disabled with the focus, the button would pass it on to "Close", and Return with it.
+    if (starterHadFocus)
+        starter.clearFocus();
+    uploadWasEnabled = form->uploadButton->isEnabled();
+    form->uploadButton->setEnabled(false);
+    form->saveCopyButton->setEnabled(false);
+
+    form->uploadProgressRow->hide();
+    form->copyConfirmation->hide();
+    form->uploadStatus->show();
+    form->uploadProgress->show();
+    form->cancelButton->show();
+    form->uploadStatus->setText(status);
+    form->uploadProgress->setRange(0, 1000);
+    form->uploadProgress->setValue(0);
+    form->cancelButton->setEnabled(true);
+    progressDelay.start();
+    task->start();
 }
 
 void ZephCrashReporter::on_cancelButton_clicked()
 {
-    if (!uploadRunning())
+    if (!taskRunning())
         return;
-    upload->cancel();
-    form->cancelButton->setEnabled(false);  // the exchange ends within a moment
+    task->cancel();
+    form->cancelButton->setEnabled(false);  // the work ends within a moment
 }
 
 void ZephCrashReporter::showUploadProgress(quint64 sent, quint64 total)
@@ -279,10 +256,15 @@ void ZephCrashReporter::showUploadProgress(quint64 sent, quint64 total)
     form->uploadProgress->setRange(0, 0);
 }
 
+void ZephCrashReporter::showCopyProgress(quint64 copied, quint64 total)
+{
+    form->uploadProgress->setValue(int(std::min(copied, total) * 1000 / total));
+}
+
 void ZephCrashReporter::uploadFinished(const UploadOutcome& outcome)
 {
-    // Runs inside the task's own signal, so the task stays; the next upload replaces it.
-    endUpload();
+    // Runs inside the task's own signal, so the task stays; the next one replaces it.
+    endTask();
     if (outcome.cancelled())
         return;  // the user asked for it; nothing to tell
 
@@ -299,18 +281,50 @@ void ZephCrashReporter::uploadFinished(const UploadOutcome& outcome)
                             .arg(settings.supportEmailAddress),
                         QMessageBox::Ok, this);
         box.setDefaultButton(QMessageBox::Ok);
-        box.setDetailedText(FailureDetails::describe(outcome.failure, dumpFilePath()));
+        box.setDetailedText(FailureDetails::describe(outcome.failure, dump.displayPath()));
         box.exec();
     }
 }
 
-void ZephCrashReporter::endUpload()
+void ZephCrashReporter::copyFinished(const CopyOutcome& outcome, const QString& target)
+{
+    endTask();
+    if (outcome.result == CopyOutcome::Result::Cancelled)
+        return;
+    if (outcome.result == CopyOutcome::Result::Copied) {
+        showCopyConfirmation(target);
+        return;
+    }
+    QMessageBox::critical(this, tr("Save a copy"),
+                          tr("The report could not be saved as %1.").arg(QDir::toNativeSeparators(target)),
+                          QMessageBox::Ok, QMessageBox::Ok);
+}
+
+void ZephCrashReporter::showCopyConfirmation(const QString& target)
+{
+    // In the progress row's room, so the window keeps its size; a long path is
+    // shortened in the middle, and the tooltip has it whole.
+    const QString where = QDir::toNativeSeparators(target);
+    const QString message = tr("Saved a copy as %1.");
+    form->uploadStatus->hide();
+    form->uploadProgress->hide();
+    form->cancelButton->hide();
+    form->copyConfirmation->show();
+    form->uploadProgressRow->show();
+    const QFontMetrics metrics(form->copyConfirmation->font());
+    const int room = form->uploadProgressRow->width() - metrics.horizontalAdvance(message.arg(QString()));
+    form->copyConfirmation->setText(message.arg(metrics.elidedText(where, Qt::ElideMiddle, std::max(room, 0))));
+    form->copyConfirmation->setToolTip(where);
+}
+
+void ZephCrashReporter::endTask()
 {
     progressDelay.stop();
     form->uploadProgressRow->hide();
-    form->uploadButton->setEnabled(true);
-    if (uploadHadFocus)
-        form->uploadButton->setFocus();
+    form->uploadButton->setEnabled(uploadWasEnabled);
+    form->saveCopyButton->setEnabled(true);
+    if (starterHadFocus && taskStarter)
+        taskStarter->setFocus();
 }
 
 void ZephCrashReporter::on_pushButtonClose_clicked()

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "dialog/dialogsettings.h"
+#include "dialog/dumpfile.h"
 
+#include <QByteArray>
 #include <QDialog>
 #include <QString>
 #include <QTimer>
@@ -11,7 +13,9 @@
 namespace Ui {
 class Dialog;
 }
-class UploadTask;
+class BackgroundTask;
+class QPushButton;
+struct CopyOutcome;
 struct UploadOutcome;
 
 // The crash-report dialog: names the product and the report file, takes the user's
@@ -20,17 +24,18 @@ class ZephCrashReporter : public QDialog {
     Q_OBJECT
 
 public:
+    // The dump's directory and id are the file system's own bytes.
     ZephCrashReporter(const QString& productName, const QString& productVersion, const QString& osText,
-                      const QString& uiLanguage, const QString& dumpDirectory, const QString& dumpId,
+                      const QString& uiLanguage, const QByteArray& dumpDirectory, const QByteArray& dumpId,
                       const QString& description, bool uploadAllowed, const DialogSettings& settings);
     ~ZephCrashReporter() override;
 
-    // Closing during an upload hides the window, then cancels the upload and waits
+    // Closing during an upload or a copy hides the window, then cancels it and waits
     // for it.
     void reject() override;
 
 protected:
-    // Escape during an upload cancels the upload rather than closing the dialog.
+    // Escape during an upload or a copy cancels it rather than closing the dialog.
     void keyPressEvent(QKeyEvent* event) override;
 
 private slots:
@@ -43,24 +48,29 @@ private slots:
 
 private:
     void showProgressRow();
-    bool uploadRunning() const;
-    QString dumpFilePath() const;
-    bool removeDumpFile() const;
+    bool taskRunning() const;
+    // Runs the task in the progress row, with the other action's button disabled.
+    void startTask(std::unique_ptr<BackgroundTask> started, QPushButton& starter, const QString& status);
+    void endTask();
     void showUploadProgress(quint64 sent, quint64 total);
+    void showCopyProgress(quint64 copied, quint64 total);
     void uploadFinished(const UploadOutcome& outcome);
-    void endUpload();
+    void copyFinished(const CopyOutcome& outcome, const QString& target);
+    void showCopyConfirmation(const QString& target);
 
     std::unique_ptr<Ui::Dialog> form;
     const QString productName;
     const QString productVersion;
     const QString osText;
     const QString uiLanguage;
-    const QString dumpDirectory;
-    const QString dumpId;
+    const DumpFile dump;
     const DialogSettings settings;
 
-    // The running upload, or the last one until the next begins; its owner waits for it.
-    std::unique_ptr<UploadTask> upload;
-    QTimer progressDelay;          // quick uploads finish before any progress shows
-    bool uploadHadFocus = false;
+    // The running upload or copy, or the last one until the next begins; one runs at a
+    // time, and its owner waits for it.
+    std::unique_ptr<BackgroundTask> task;
+    QTimer progressDelay;          // quick ones finish before any progress shows
+    QPushButton* taskStarter = nullptr;  // the button that started the task, given back the focus
+    bool starterHadFocus = false;
+    bool uploadWasEnabled = false;  // "Upload", as it was before a copy disabled it
 };

@@ -173,5 +173,13 @@ The report only contains technical information on the running environment and so
         <source>The server&apos;s whole answer is in the details.</source>
         <translation>الرد الكامل من الخادم موجود في التفاصيل.</translation>
     </message>
+    <message>
+        <source>Saving a copy...</source>
+        <translation>جارٍ حفظ نسخة...</translation>
+    </message>
+    <message>
+        <source>Saved a copy as %1.</source>
+        <translation>حُفظت نسخة باسم %1.</translation>
+    </message>
 </context>
 </TS>

@@ -173,5 +173,13 @@ Der Bericht enthält nur technische Informationen über die Laufzeitumgebung und
         <source>The server&apos;s whole answer is in the details.</source>
         <translation>Die vollständige Antwort des Servers steht in den Details.</translation>
     </message>
+    <message>
+        <source>Saving a copy...</source>
+        <translation>Kopie wird gespeichert...</translation>
+    </message>
+    <message>
+        <source>Saved a copy as %1.</source>
+        <translation>Kopie gespeichert als %1.</translation>
+    </message>
 </context>
 </TS>

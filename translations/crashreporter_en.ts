@@ -173,5 +173,13 @@ The report contains only technical information about the running environment and
         <source>The server&apos;s whole answer is in the details.</source>
         <translation>The server&apos;s whole answer is in the details.</translation>
     </message>
+    <message>
+        <source>Saving a copy...</source>
+        <translation>Saving a copy...</translation>
+    </message>
+    <message>
+        <source>Saved a copy as %1.</source>
+        <translation>Saved a copy as %1.</translation>
+    </message>
 </context>
 </TS>

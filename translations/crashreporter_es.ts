@@ -173,5 +173,13 @@ El informe solo contiene información técnica sobre el entorno de ejecución y 
         <source>The server&apos;s whole answer is in the details.</source>
         <translation>La respuesta completa del servidor está en los detalles.</translation>
     </message>
+    <message>
+        <source>Saving a copy...</source>
+        <translation>Guardando una copia...</translation>
+    </message>
+    <message>
+        <source>Saved a copy as %1.</source>
+        <translation>Copia guardada como %1.</translation>
+    </message>
 </context>
 </TS>

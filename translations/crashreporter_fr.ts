@@ -173,5 +173,13 @@ Le rapport contient uniquement des informations techniques sur l&apos;environnem
         <source>The server&apos;s whole answer is in the details.</source>
         <translation>La réponse complète du serveur figure dans les détails.</translation>
     </message>
+    <message>
+        <source>Saving a copy...</source>
+        <translation>Enregistrement d&apos;une copie...</translation>
+    </message>
+    <message>
+        <source>Saved a copy as %1.</source>
+        <translation>Copie enregistrée sous %1.</translation>
+    </message>
 </context>
 </TS>

@@ -173,5 +173,13 @@ La segnalazione contiene solo informazioni tecniche sull&apos;ambiente di esecuz
         <source>The server&apos;s whole answer is in the details.</source>
         <translation>La risposta completa del server è nei dettagli.</translation>
     </message>
+    <message>
+        <source>Saving a copy...</source>
+        <translation>Salvataggio di una copia...</translation>
+    </message>
+    <message>
+        <source>Saved a copy as %1.</source>
+        <translation>Copia salvata come %1.</translation>
+    </message>
 </context>
 </TS>

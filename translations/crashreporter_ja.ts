@@ -173,5 +173,13 @@ The report only contains technical information on the running environment and so
         <source>The server&apos;s whole answer is in the details.</source>
         <translation>サーバーの応答全体は詳細に表示されています。</translation>
     </message>
+    <message>
+        <source>Saving a copy...</source>
+        <translation>コピーを保存しています...</translation>
+    </message>
+    <message>
+        <source>Saved a copy as %1.</source>
+        <translation>コピーを %1 に保存しました。</translation>
+    </message>
 </context>
 </TS>

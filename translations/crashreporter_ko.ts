@@ -173,5 +173,13 @@ The report only contains technical information on the running environment and so
         <source>The server&apos;s whole answer is in the details.</source>
         <translation>서버의 전체 응답은 자세한 내용에 있습니다.</translation>
     </message>
+    <message>
+        <source>Saving a copy...</source>
+        <translation>사본을 저장하는 중...</translation>
+    </message>
+    <message>
+        <source>Saved a copy as %1.</source>
+        <translation>사본을 %1(으)로 저장했습니다.</translation>
+    </message>
 </context>
 </TS>

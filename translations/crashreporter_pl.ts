@@ -173,5 +173,13 @@ Raport zawiera wyłącznie informacje techniczne o środowisku uruchomieniowym i
         <source>The server&apos;s whole answer is in the details.</source>
         <translation>Pełna odpowiedź serwera znajduje się w szczegółach.</translation>
     </message>
+    <message>
+        <source>Saving a copy...</source>
+        <translation>Zapisywanie kopii...</translation>
+    </message>
+    <message>
+        <source>Saved a copy as %1.</source>
+        <translation>Zapisano kopię jako %1.</translation>
+    </message>
 </context>
 </TS>

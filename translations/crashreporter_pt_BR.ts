@@ -173,5 +173,13 @@ O relatório contém apenas informações técnicas sobre o ambiente de execuç�
         <source>The server&apos;s whole answer is in the details.</source>
         <translation>A resposta completa do servidor está nos detalhes.</translation>
     </message>
+    <message>
+        <source>Saving a copy...</source>
+        <translation>Salvando uma cópia...</translation>
+    </message>
+    <message>
+        <source>Saved a copy as %1.</source>
+        <translation>Cópia salva como %1.</translation>
+    </message>
 </context>
 </TS>

@@ -173,5 +173,13 @@ The report only contains technical information on the running environment and so
         <source>The server&apos;s whole answer is in the details.</source>
         <translation>Полный ответ сервера приведён в подробностях.</translation>
     </message>
+    <message>
+        <source>Saving a copy...</source>
+        <translation>Сохранение копии...</translation>
+    </message>
+    <message>
+        <source>Saved a copy as %1.</source>
+        <translation>Копия сохранена как %1.</translation>
+    </message>
 </context>
 </TS>

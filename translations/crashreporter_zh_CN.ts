@@ -173,5 +173,13 @@ The report only contains technical information on the running environment and so
         <source>The server&apos;s whole answer is in the details.</source>
         <translation>服务器的完整回复见详细信息。</translation>
     </message>
+    <message>
+        <source>Saving a copy...</source>
+        <translation>正在保存副本...</translation>
+    </message>
+    <message>
+        <source>Saved a copy as %1.</source>
+        <translation>副本已保存为 %1。</translation>
+    </message>
 </context>
 </TS>

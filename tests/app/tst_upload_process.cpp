@@ -1,8 +1,14 @@
 // The real executable uploads a report to the example report server, which parses it
 // with PHP's own multipart parser and stores it.
 
+#include "recorded_request.h"
 #include "robot_run.h"
 #include "server_process.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
 
 #include <QDateTime>
 #include <QDir>
@@ -16,6 +22,7 @@ class UploadProcessTest : public QObject {
 
 private slots:
     void uploadsToReportServerThenCloses();
+    void dumpInADirectoryNamedInBytesThatAreNotUtf8();
     void closingDuringUploadEndsIt_data();
     void closingDuringUploadEndsIt();
 };
@@ -64,6 +71,51 @@ void UploadProcessTest::uploadsToReportServerThenCloses()
 
     const QString today = QDateTime::currentDateTimeUtc().date().toString("yyyyMMdd");
     QCOMPARE(readFile(work.filePath("checkpoint")), ("GBP1\n" + today + "\n1\n").toLatin1());
+}
+
+void UploadProcessTest::dumpInADirectoryNamedInBytesThatAreNotUtf8()
+{
+    // Legal on Linux: Latin-1 bytes, and a quote that the filename parameter escapes.
+    QTemporaryDir work;
+    const QByteArray directory = QFile::encodeName(work.path()) + "/lat\xe9 \"q\"";
+    const QByteArray dumpPath = directory + "/x.dmp";
+    QVERIFY(::mkdir(directory.constData(), 0700) == 0);
+    const QByteArray dumpBytes = QByteArray("MDMP\0\xff\r\n", 8).repeated(9000);
+    {
+        std::ofstream file(dumpPath.toStdString(), std::ios::binary);
+        QVERIFY(file.write(dumpBytes.constData(), dumpBytes.size()).good());
+    }
+    QVERIFY(QDir(work.path()).mkdir("requests"));
+    ServerProcess server("python3",
+                         {HTTP_TEST_SERVER_SCRIPT, "--port", QString::number(TEST_SERVER_PORT), "--record-dir",
+                          work.filePath("requests"), "--status", "200", "--body", "Received.", "--max-seconds", "60"},
+                         "PORT ");
+    QVERIFY(server.isReady());
+
+    const RobotRun run = runCrashReporterWithBytes(
+        {"Lumvik Studio", "3.2.1", "Linux 6.1 x86_64", "en", directory, "x", "", "1"}, {"upload", "close-button"},
+        work.path());
+    QVERIFY2(run.finished, run.standardError.constData());
+    QCOMPARE(run.exitCode, 0);
+    // Shown with a replacement character; opened, sent and removed by its bytes.
+    QCOMPARE(run.report.value("initial").toObject().value("reportFile").toString(),
+             QString::fromUtf8(dumpPath));
+    QVERIFY(QString::fromUtf8(dumpPath).contains(QChar::ReplacementCharacter));
+    const QJsonArray boxes = run.report.value("messageBoxes").toArray();
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].toObject().value("text").toString(), QString("Received."));
+
+    const RecordedRequest request = readRecordedRequest(work.filePath("requests/request-1.bin"));
+    QVERIFY(request.wellFormed);
+    QCOMPARE(request.parts.size(), 5);
+    QCOMPARE(request.parts[4].name, QByteArray("upload_file_minidump"));
+    QVERIFY(request.parts[4].value == dumpBytes);
+    QByteArray escaped = dumpPath;
+    escaped.replace("\"", "%22");
+    QVERIFY2(request.parts[4].headers.contains("; filename=\"" + escaped + "\"\r\n"),
+             request.parts[4].headers.toPercentEncoding(" /=;:\"-").constData());
+    struct stat status {};
+    QVERIFY2(::stat(dumpPath.constData(), &status) != 0 && errno == ENOENT, "the dump must be gone after close");
 }
 
 void UploadProcessTest::closingDuringUploadEndsIt_data()

@@ -14,7 +14,8 @@ set(defaults
   -DREPORT_SERVER_HOST=reports.example.com
   -DREPORT_UPLOAD_URL=
   -DREPORT_SERVER_CA_FILE=
-  "-DREPORT_DIALOG_TITLE=Lumvik crash reporter")
+  "-DREPORT_DIALOG_TITLE=Lumvik crash reporter"
+  -DSUPPORT_EMAIL_ADDRESS=support@example.com)
 set(failures 0)
 
 # Runs configure with the defaults and then the given settings; `output` has its
@@ -54,7 +55,14 @@ set(refused
   "REPORT_UPLOAD_URL|https://reports.example.com:0/upload.php|names port 0"
   "REPORT_UPLOAD_URL|https:///upload.php|\"https:///upload.php\" has no host between"
   "REPORT_UPLOAD_URL|https:/upload.php|\"https:/upload.php\" has no host between"
-  "REPORT_SERVER_HOST|reports example.com|REPORT_UPLOAD_URL (unset, so made from REPORT_SERVER_HOST) \"http://reports example.com/upload.php\" is not a valid absolute URL"
+  "REPORT_SERVER_HOST|reports example.com|REPORT_SERVER_HOST \"reports example.com\" must not contain a space"
+  "REPORT_SERVER_HOST|https://reports.example|REPORT_SERVER_HOST \"https://reports.example\" must be a host name, optionally with :port, without a scheme"
+  "REPORT_SERVER_HOST|reports.example/crash|REPORT_SERVER_HOST \"reports.example/crash\" must not contain a slash"
+  "REPORT_SERVER_HOST|reports.example\t:8080|must not contain a space"
+  "SUPPORT_EMAIL_ADDRESS|help\r@x.example|SUPPORT_EMAIL_ADDRESS must not contain a double quote, a backslash or a line break"
+  "REPORT_DIALOG_TITLE|Lumvik\ncrash reporter|REPORT_DIALOG_TITLE must not contain a double quote, a backslash or a line break"
+  "SUPPORT_EMAIL_ADDRESS||SUPPORT_EMAIL_ADDRESS must not be empty"
+  "SUPPORT_EMAIL_ADDRESS|  |SUPPORT_EMAIL_ADDRESS must not be empty"
   "REPORT_SERVER_CA_FILE|etc/lumvik-ca.pem|REPORT_SERVER_CA_FILE \"etc/lumvik-ca.pem\" must be an absolute path"
   "REPORT_DIALOG_TITLE|Lumvik \"crash\" reporter|REPORT_DIALOG_TITLE must not contain a double quote"
   "REPORT_UPLOAD_URL|https://reports.example.com/up\\load.php|REPORT_UPLOAD_URL must not contain a double quote, a backslash"

@@ -40,8 +40,8 @@ std::unique_ptr<ZephCrashReporter> makeDialog(const QString& directory = "/tmp/d
                                               const QString& description = QString(), bool uploadAllowed = true,
                                               const QString& product = "Lumvik Studio")
 {
-    return std::make_unique<ZephCrashReporter>(product, "3.2.1", "Linux 6.1", "en", directory, id, description,
-                                               uploadAllowed, testSettings());
+    return std::make_unique<ZephCrashReporter>(product, "3.2.1", "Linux 6.1", "en", QFile::encodeName(directory),
+                                               QFile::encodeName(id), description, uploadAllowed, testSettings());
 }
 
 template <typename T = QWidget>

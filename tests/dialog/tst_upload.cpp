@@ -1,6 +1,7 @@
 // "Upload" end to end: the dialog sends the dump to a real HTTP server on the loopback
 // interface, and the user sees the server's reply or the failure warning.
 
+#include "dialog/copytask.h"
 #include "dialog/zephcrashreporter.h"
 #include "filedialog_driver.h"
 #include "messagebox_watcher.h"
@@ -12,16 +13,21 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QtTest>
 
+#include <unistd.h>
+
 #include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -50,6 +56,59 @@ std::unique_ptr<ServerProcess> startTestServer(const QString& recordDir, const Q
                     "--max-seconds", "60"}
             + options,
         "PORT ");
+}
+
+// HOME and the configuration folder in a scratch folder while it lives, so that the
+// file dialog neither starts in nor writes to the real ones.
+class ScratchHome {
+public:
+    explicit ScratchHome(const QString& home)
+        : previousHome(qgetenv("HOME")), previousConfig(qgetenv("XDG_CONFIG_HOME"))
+    {
+        QDir().mkpath(home + "/.config");
+        qputenv("HOME", home.toUtf8());
+        qputenv("XDG_CONFIG_HOME", (home + "/.config").toUtf8());
+    }
+    ~ScratchHome()
+    {
+        qputenv("HOME", previousHome);
+        qputenv("XDG_CONFIG_HOME", previousConfig);
+    }
+
+private:
+    const QByteArray previousHome;
+    const QByteArray previousConfig;
+};
+
+// Every file in the folder, hidden ones too: a partial copy left behind would be one.
+QStringList filesIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+// A dump of the given size with bytes of every value.
+QByteArray writeDump(const QString& path, int size)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (int i = 0; i < size; ++i)
+        bytes[i] = char((unsigned(i) * 7919u) >> 3);
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == size ? bytes : QByteArray();
+}
+
+// The confirmation names the copy: whole, or shortened in the middle to the label's
+// width, with the whole path in its tooltip.
+bool confirmsCopy(const QLabel& confirmation, const QString& target)
+{
+    const QString prefix = "Saved a copy as ";
+    const QString text = confirmation.text();
+    if (!text.startsWith(prefix) || !text.endsWith(".") || confirmation.toolTip() != target)
+        return false;
+    const QString shown = text.mid(prefix.size()).chopped(1);
+    const int cut = shown.indexOf(QChar(0x2026));
+    const bool whole = cut < 0 && shown == target;
+    const bool shortened = cut > 0 && target.startsWith(shown.left(cut)) && target.endsWith(shown.mid(cut + 1));
+    return (whole || shortened) && confirmation.fontMetrics().horizontalAdvance(text) <= confirmation.width();
 }
 
 // Threads of this process, as the kernel counts them.
@@ -86,6 +145,10 @@ private slots:
     void destroyedDuringUploadLeavesNoThread();
     void saveCopyKeepsTheReportWithinReach_data();
     void saveCopyKeepsTheReportWithinReach();
+    void copyLeavesTheTargetWholeOrAbsent_data();
+    void copyLeavesTheTargetWholeOrAbsent();
+    void copyRunsBesideTheWindow_data();
+    void copyRunsBesideTheWindow();
 
 private:
     const transport::HttpClientLibrary httpClient;  // as in main, before any upload thread
@@ -118,8 +181,8 @@ void UploadTest::cleanup()
 std::unique_ptr<ZephCrashReporter> UploadTest::makeDialog(const QString& product)
 {
     auto dialog = std::make_unique<ZephCrashReporter>(product, "3.2.1", "Linux 6.1 x86_64", "xx-lang-marker",
-                                                      work->filePath("dumps"), "8c1e-42", "", true,
-                                                      loopbackSettings());
+                                                      QFile::encodeName(work->filePath("dumps")), "8c1e-42", "",
+                                                      true, loopbackSettings());
     dialog->show();
     return dialog;
 }
@@ -449,33 +512,19 @@ void UploadTest::saveCopyKeepsTheReportWithinReach()
 {
 #if defined(__SANITIZE_THREAD__)
     // Qt's file dialog reads the folder on a thread of its own, through locks of Qt's that
-    // ThreadSanitizer cannot see; its reports would be about Qt alone. The copy involves
-    // no thread of ours, and the other two suites run this test.
+    // ThreadSanitizer cannot see; its reports would be about Qt alone. The other two
+    // suites run this test; copyLeavesTheTargetWholeOrAbsent runs the copy's thread here.
     QSKIP("Qt's file dialog is not built with ThreadSanitizer");
 #endif
     QFETCH(QString, target);
     QFETCH(bool, documentsFolder);
     const QString home = work->filePath("home");
-    QVERIFY(QDir().mkpath(home + "/.config"));
     if (documentsFolder)
         QVERIFY(QDir().mkpath(home + "/Documents"));
-    const QByteArray previousHome = qgetenv("HOME");
-    const QByteArray previousConfig = qgetenv("XDG_CONFIG_HOME");
-    qputenv("HOME", home.toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home + "/.config").toUtf8());
-    const auto restoreEnvironment = qScopeGuard([&] {
-        qputenv("HOME", previousHome);
-        qputenv("XDG_CONFIG_HOME", previousConfig);
-    });
-    // More than one piece of the copy, and bytes of every value.
-    QByteArray dump(3 * 1024 * 1024 + 5, Qt::Uninitialized);
-    for (int i = 0; i < dump.size(); ++i)
-        dump[i] = char((unsigned(i) * 7919u) >> 3);
+    const ScratchHome scratchHome(home);
     const QString dumpPath = work->filePath("dumps/8c1e-42.dmp");
-    {
-        QFile file(dumpPath);
-        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(dump) == dump.size());
-    }
+    const QByteArray dump = writeDump(dumpPath, 3 * 1024 * 1024 + 5);  // more than one piece of the copy
+    QVERIFY(!dump.isEmpty());
 
     auto server = startTestServer(work->filePath("requests"), {"--status", "500"});
     QVERIFY(server->isReady());
@@ -493,10 +542,16 @@ void UploadTest::saveCopyKeepsTheReportWithinReach()
         saveCopy->click();
         QVERIFY(fileDialog.answered);
         QCOMPARE(fileDialog.proposedFile, (documentsFolder ? home + "/Documents" : home) + "/8c1e-42.dmp");
+        // The copy runs on a thread of its own; it is over once it has said so.
+        auto* confirmation = dialog->findChild<QLabel*>("copyConfirmation");
+        if (!target.isEmpty())
+            QVERIFY(QTest::qWaitFor([&] { return confirmation->isVisible() || !boxes.seen.isEmpty(); }, 20000));
+        QVERIFY(dialog->findChild<QPushButton*>("uploadButton")->isEnabled());
+        QVERIFY(saveCopy->isEnabled());
 
-        QStringList homeFiles = QDir(home).entryList(QDir::Files | QDir::NoDotAndDotDot);
-        homeFiles += QDir(home + "/Documents").entryList(QDir::Files | QDir::NoDotAndDotDot);
+        const QStringList homeFiles = filesIn(home) + filesIn(home + "/Documents");
         if (target.isEmpty() || target.startsWith("/proc/")) {
+            QVERIFY(!confirmation->isVisible());
             QVERIFY2(homeFiles.isEmpty(), qPrintable(homeFiles.join(", ")));
             QCOMPARE(boxes.seen.size(), target.isEmpty() ? 0 : 1);
             if (!boxes.seen.isEmpty()) {
@@ -507,6 +562,7 @@ void UploadTest::saveCopyKeepsTheReportWithinReach()
             QVERIFY(boxes.seen.isEmpty());
             QVERIFY2(homeFiles == QStringList{"kept.dmp"}, qPrintable(homeFiles.join(", ")));
             QVERIFY(readFile(targetPath) == dump);
+            QVERIFY2(confirmsCopy(*confirmation, targetPath), qPrintable(confirmation->text()));
         }
     }
     QVERIFY(readFile(dumpPath) == dump);
@@ -521,6 +577,148 @@ void UploadTest::saveCopyKeepsTheReportWithinReach()
     QVERIFY(!QFile::exists(dumpPath));
     if (!target.isEmpty() && !target.startsWith("/proc/"))
         QVERIFY(readFile(targetPath) == dump);
+}
+
+void UploadTest::copyLeavesTheTargetWholeOrAbsent_data()
+{
+    QTest::addColumn<QString>("target");       // relative to the work folder
+    QTest::addColumn<bool>("cancelFirst");
+    QTest::addColumn<int>("result");           // CopyOutcome::Result
+    QTest::addColumn<QStringList>("afterwards");  // the target's folder, "copies" or "dumps"
+    const int copied = int(CopyOutcome::Result::Copied);
+    const int cancelled = int(CopyOutcome::Result::Cancelled);
+    const int failed = int(CopyOutcome::Result::Failed);
+    QTest::newRow("copied whole") << "copies/kept.dmp" << false << copied << QStringList{"kept.dmp", "old.dmp"};
+    QTest::newRow("replaces an older file") << "copies/old.dmp" << false << copied << QStringList{"old.dmp"};
+    QTest::newRow("cancelled: nothing, not even the partial file")
+        << "copies/kept.dmp" << true << cancelled << QStringList{"old.dmp"};
+    QTest::newRow("cancelled while copying") << "copies/cut.dmp" << false << cancelled << QStringList{"old.dmp"};
+    QTest::newRow("folder missing") << "missing/kept.dmp" << false << failed << QStringList{};
+    QTest::newRow("onto the dump itself, which stays")
+        << "dumps/8c1e-42.dmp" << false << failed << QStringList{"8c1e-42.dmp", "link.dmp"};
+    QTest::newRow("onto a second name of the dump")
+        << "dumps/link.dmp" << false << failed << QStringList{"8c1e-42.dmp", "link.dmp"};
+}
+
+void UploadTest::copyLeavesTheTargetWholeOrAbsent()
+{
+    QFETCH(QString, target);
+    QFETCH(bool, cancelFirst);
+    QFETCH(int, result);
+    QFETCH(QStringList, afterwards);
+    const QString dumpPath = work->filePath("dumps/8c1e-42.dmp");
+    const QByteArray dump = writeDump(dumpPath, 20 * 1024 * 1024 + 3);  // several pieces
+    QVERIFY(!dump.isEmpty());
+    QVERIFY(QDir().mkdir("copies"));
+    QVERIFY(writeDump(work->filePath("copies/old.dmp"), 10).size() == 10);
+    QVERIFY(::link(QFile::encodeName(dumpPath).constData(), "dumps/link.dmp") == 0);
+
+    CopyTask copy(QFile::encodeName(dumpPath).toStdString(), QFile::encodeName(work->filePath(target)).toStdString());
+    std::vector<std::pair<quint64, quint64>> progress;
+    connect(&copy, &BackgroundTask::progressed, [&](quint64 done, quint64 total) { progress.emplace_back(done, total); });
+    std::optional<CopyOutcome> outcome;
+    connect(&copy, &CopyTask::finished, [&](const CopyOutcome& ended) { outcome = ended; });
+    if (cancelFirst)
+        copy.cancel();
+    copy.start();
+    if (target == "copies/cut.dmp")
+        copy.cancel();  // while the bytes go: cut short, or over just before
+    QVERIFY(QTest::qWaitFor([&] { return outcome.has_value(); }, 20000));
+    QVERIFY(copy.hasEnded());
+
+    if (target == "copies/cut.dmp" && outcome->result == CopyOutcome::Result::Copied) {
+        QVERIFY(readFile(work->filePath(target)) == dump);
+        QSKIP("the copy was over before the cancel came");
+    }
+    QCOMPARE(int(outcome->result), result);
+    const QString folder = QFileInfo(work->filePath(target)).path();
+    QCOMPARE(filesIn(folder), afterwards);
+    QVERIFY(readFile(dumpPath) == dump);
+    if (outcome->result == CopyOutcome::Result::Copied) {
+        QVERIFY(readFile(work->filePath(target)) == dump);
+        for (const auto& [done, total] : progress)
+            QVERIFY(done <= total && total == quint64(dump.size()));
+    } else if (filesIn("copies").contains("old.dmp")) {
+        QCOMPARE(readFile(work->filePath("copies/old.dmp")).size(), 10);  // untouched
+    }
+}
+
+void UploadTest::copyRunsBesideTheWindow_data()
+{
+    QTest::addColumn<QString>("interruption");  // empty: none
+    QTest::newRow("runs to its end") << "";
+    QTest::newRow("Escape at once") << "escape";
+    QTest::newRow("window closed at once") << "close";
+    QTest::newRow("dialog destroyed at once") << "destroy";
+}
+
+void UploadTest::copyRunsBesideTheWindow()
+{
+#if defined(__SANITIZE_THREAD__)
+    QSKIP("Qt's file dialog is not built with ThreadSanitizer; the test above runs the copy there");
+#endif
+    QFETCH(QString, interruption);
+    const ScratchHome scratchHome(work->filePath("home"));
+    const QString dumpPath = work->filePath("dumps/8c1e-42.dmp");
+    const QByteArray dump = writeDump(dumpPath, 128 * 1024 * 1024);  // long enough to be cut short
+    QVERIFY(!dump.isEmpty());
+    QVERIFY(QDir().mkdir("copies"));
+    const QString target = work->filePath("copies/kept.dmp");
+
+    auto dialog = makeDialog();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    QCOMPARE(clickUpload(*dialog).size(), 1);  // nothing listens: refused, so "Save a copy..." shows
+    auto* upload = dialog->findChild<QPushButton*>("uploadButton");
+    auto* saveCopy = dialog->findChild<QPushButton*>("saveCopyButton");
+    auto* confirmation = dialog->findChild<QLabel*>("copyConfirmation");
+    const QSize sizeBefore = dialog->size();
+    const int threadsBefore = threadCount();
+
+    MessageBoxWatcher boxes;
+    FileDialogDriver fileDialog(target);
+    saveCopy->click();
+    QVERIFY(fileDialog.answered);
+    // The copy has begun on its own thread; one of the two actions runs at a time.
+    QVERIFY(!upload->isEnabled());
+    QVERIFY(!saveCopy->isEnabled());
+    if (interruption == "escape")
+        QTest::keyClick(dialog.get(), Qt::Key_Escape);
+    else if (interruption == "close")
+        dialog->findChild<QPushButton*>("pushButtonClose")->click();
+    else if (interruption == "destroy")
+        dialog.reset();
+
+    if (interruption.isEmpty()) {
+        // A 50 ms timer on the GUI thread keeps firing while the copy runs.
+        QElapsedTimer sinceTick;
+        sinceTick.start();
+        qint64 longestGap = 0;
+        QTimer ticker;
+        connect(&ticker, &QTimer::timeout, [&] { longestGap = qMax(longestGap, sinceTick.restart()); });
+        ticker.start(50);
+        QVERIFY(QTest::qWaitFor([&] { return confirmation->isVisible(); }, 60000));
+        QVERIFY2(longestGap < 200, qPrintable(QString("the GUI thread stalled for %1 ms").arg(longestGap)));
+        QVERIFY(readFile(target) == dump);
+        QVERIFY2(confirmsCopy(*confirmation, target), qPrintable(confirmation->text()));
+        QVERIFY(upload->isEnabled() && saveCopy->isEnabled());
+        QVERIFY(!dialog->findChild<QWidget*>("cancelButton")->isVisible());
+        QCOMPARE(dialog->size(), sizeBefore);
+    } else {
+        if (dialog)
+            QVERIFY(QTest::qWaitFor([&] { return upload->isEnabled(); }, 20000));
+        // Cut short, or over before the cut: either way the copy is whole or absent.
+        const QStringList copies = filesIn(work->filePath("copies"));
+        QVERIFY2(copies.isEmpty() || (copies == QStringList{"kept.dmp"} && readFile(target) == dump),
+                 qPrintable(copies.join(", ")));
+        if (!copies.isEmpty())
+            qWarning("the copy ended before it could be interrupted");
+        if (dialog)
+            QCOMPARE(confirmation->isVisible(), !copies.isEmpty() && interruption == "escape");
+    }
+    QVERIFY(boxes.seen.isEmpty());
+    QCOMPARE(threadCount(), threadsBefore);
+    dialog.reset();
+    QVERIFY(!QFile::exists(dumpPath));
 }
 
 QTEST_MAIN(UploadTest)

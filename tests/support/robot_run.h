@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QList>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -37,15 +38,18 @@ struct RobotRun {
     QByteArray standardError;
 };
 
-inline RobotRun runCrashReporter(const QStringList& arguments, const QStringList& steps,
-                                 const QString& workingDirectory = QString(), int timeoutMs = 30000)
+// Runs `program` with `arguments`, both given as QProcess takes them; the robot's
+// library is named in the environment variable `preload`.
+inline RobotRun runWithRobot(const QString& program, const QStringList& arguments, const QStringList& steps,
+                             const QString& workingDirectory, int timeoutMs,
+                             const QString& preload = QStringLiteral("LD_PRELOAD"))
 {
     QTemporaryDir scratch;
     const QString reportPath = scratch.filePath(QStringLiteral("robot.json"));
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(DIALOG_ROBOT_LIBRARY));
+    environment.insert(preload, QStringLiteral(DIALOG_ROBOT_LIBRARY));
     environment.insert(QStringLiteral("ROBOT_REPORT"), reportPath);
     environment.insert(QStringLiteral("ROBOT_STEPS"), steps.join(QLatin1Char('\n')));
     // As a desktop session sets it; without it Qt complains on standard error.
@@ -59,7 +63,7 @@ inline RobotRun runCrashReporter(const QStringList& arguments, const QStringList
     process.setProcessEnvironment(environment);
     if (!workingDirectory.isEmpty())
         process.setWorkingDirectory(workingDirectory);
-    process.start(QStringLiteral(CRASHREPORTER_EXECUTABLE), arguments);
+    process.start(program, arguments);
 
     RobotRun run;
     run.finished = process.waitForFinished(timeoutMs);
@@ -74,4 +78,29 @@ inline RobotRun runCrashReporter(const QStringList& arguments, const QStringList
     if (reportFile.open(QIODevice::ReadOnly))
         run.report = QJsonDocument::fromJson(reportFile.readAll()).object();
     return run;
+}
+
+inline RobotRun runCrashReporter(const QStringList& arguments, const QStringList& steps,
+                                 const QString& workingDirectory = QString(), int timeoutMs = 30000)
+{
+    return runWithRobot(QStringLiteral(CRASHREPORTER_EXECUTABLE), arguments, steps, workingDirectory, timeoutMs);
+}
+
+// The same with arguments of any bytes, such as file names that are not UTF-8, which
+// QProcess cannot pass: a Python exec hands them over, hex-encoded on its own command
+// line, and the program keeps the pid that QProcess watches and stops. The robot is
+// preloaded into the program only, not into Python.
+inline RobotRun runCrashReporterWithBytes(const QList<QByteArray>& arguments, const QStringList& steps,
+                                          const QString& workingDirectory = QString(), int timeoutMs = 30000)
+{
+    QStringList hex{QStringLiteral("-c"),
+                    QStringLiteral("import os, sys\n"
+                                   "os.environ['LD_PRELOAD'] = os.environ.pop('ROBOT_PRELOAD')\n"
+                                   "argv = [bytes.fromhex(a) for a in sys.argv[1:]]\n"
+                                   "os.execv(argv[0], argv)\n"),
+                    QString::fromLatin1(QByteArray(CRASHREPORTER_EXECUTABLE).toHex())};
+    for (const QByteArray& argument : arguments)
+        hex << QString::fromLatin1(argument.toHex());
+    return runWithRobot(QStringLiteral("python3"), hex, steps, workingDirectory, timeoutMs,
+                        QStringLiteral("ROBOT_PRELOAD"));
 }

@@ -144,8 +144,8 @@ std::unique_ptr<ZephCrashReporter> DialogLanguagesTest::makeDialog(const QString
     if (installTranslators(*qApp, language) != language)
         return nullptr;
     auto dialog = std::make_unique<ZephCrashReporter>("Lumvik Studio", "3.2.1", "Linux 6.1 x86_64", language,
-                                                      work->filePath("dumps"), "5f3c77a1-9d2e-4b6a", "", true,
-                                                      testSettings());
+                                                      QFile::encodeName(work->filePath("dumps")),
+                                                      "5f3c77a1-9d2e-4b6a", "", true, testSettings());
     dialog->show();
     return QTest::qWaitForWindowExposed(dialog.get()) ? std::move(dialog) : nullptr;
 }
@@ -194,7 +194,7 @@ void DialogLanguagesTest::textsFitAndWindowStaysSmall()
         QCOMPARE(widgetText(widget), QCoreApplication::translate(shown.context, shown.source));
     }
     auto* status = dialog->findChild<QLabel*>("uploadStatus");
-    for (const char* source : {"Sending the report...", "Waiting for the server..."}) {
+    for (const char* source : {"Sending the report...", "Waiting for the server...", "Saving a copy..."}) {
         status->setText(QCoreApplication::translate("ZephCrashReporter", source));
         if (translated)
             QVERIFY2(status->text() != source, source);
@@ -204,6 +204,20 @@ void DialogLanguagesTest::textsFitAndWindowStaysSmall()
                 QVERIFY2(clipped(widget).isEmpty(), qPrintable(clipped(widget)));
         }
     }
+
+    // The copy's confirmation, alone in the row as the dialog shows it. The dialog shortens
+    // a long path to the room left, so a short one shows whether the message has room.
+    for (const char* name : {"uploadStatus", "uploadProgress", "cancelButton"})
+        dialog->findChild<QWidget*>(name)->hide();
+    auto* confirmation = dialog->findChild<QLabel*>("copyConfirmation");
+    confirmation->show();
+    const char* confirmationSource = "Saved a copy as %1.";
+    const QString confirmationText = QCoreApplication::translate("ZephCrashReporter", confirmationSource);
+    if (translated)
+        QVERIFY2(confirmationText != confirmationSource, confirmationSource);
+    confirmation->setText(confirmationText.arg("/home/ana/kept.dmp"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QVERIFY2(clipped(confirmation).isEmpty(), qPrintable(clipped(confirmation)));
 
     qInfo("window %d x %d", dialog->width(), dialog->height());
     if (pointSize == 10)
