@@ -169,5 +169,9 @@ The report only contains technical information on the running environment and so
         <source>The server seems to be down. Please send the report to %1.</source>
         <translation>يبدو أن الخادم متوقف. يرجى إرسال التقرير إلى %1.</translation>
     </message>
+    <message>
+        <source>The file of trusted certificate authorities is missing, not a regular file, or cannot be read.</source>
+        <translation>ملف سلطات الشهادات الموثوقة مفقود، أو ليس ملفًا عاديًا، أو تتعذر قراءته.</translation>
+    </message>
 </context>
 </TS>

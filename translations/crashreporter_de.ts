@@ -169,5 +169,9 @@ Der Bericht enthält nur technische Informationen über die Laufzeitumgebung und
         <source>The server seems to be down. Please send the report to %1.</source>
         <translation>Der Server scheint nicht erreichbar zu sein. Bitte senden Sie den Bericht an %1.</translation>
     </message>
+    <message>
+        <source>The file of trusted certificate authorities is missing, not a regular file, or cannot be read.</source>
+        <translation>Die Datei der vertrauenswürdigen Zertifizierungsstellen fehlt, ist keine reguläre Datei oder kann nicht gelesen werden.</translation>
+    </message>
 </context>
 </TS>

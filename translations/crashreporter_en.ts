@@ -169,5 +169,9 @@ The report contains only technical information about the running environment and
         <source>The server seems to be down. Please send the report to %1.</source>
         <translation>The server seems to be down. Please send the report to %1.</translation>
     </message>
+    <message>
+        <source>The file of trusted certificate authorities is missing, not a regular file, or cannot be read.</source>
+        <translation>The file of trusted certificate authorities is missing, not a regular file, or cannot be read.</translation>
+    </message>
 </context>
 </TS>

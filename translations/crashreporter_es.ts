@@ -169,5 +169,9 @@ El informe solo contiene información técnica sobre el entorno de ejecución y 
         <source>The server seems to be down. Please send the report to %1.</source>
         <translation>Parece que el servidor no está disponible. Envíe el informe a %1.</translation>
     </message>
+    <message>
+        <source>The file of trusted certificate authorities is missing, not a regular file, or cannot be read.</source>
+        <translation>El archivo de autoridades de certificación de confianza no existe, no es un archivo normal o no se puede leer.</translation>
+    </message>
 </context>
 </TS>

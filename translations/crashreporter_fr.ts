@@ -169,5 +169,9 @@ Le rapport contient uniquement des informations techniques sur l&apos;environnem
         <source>The server seems to be down. Please send the report to %1.</source>
         <translation>Le serveur semble indisponible. Veuillez envoyer le rapport à %1.</translation>
     </message>
+    <message>
+        <source>The file of trusted certificate authorities is missing, not a regular file, or cannot be read.</source>
+        <translation>Le fichier des autorités de certification de confiance est absent, n&apos;est pas un fichier ordinaire ou ne peut pas être lu.</translation>
+    </message>
 </context>
 </TS>

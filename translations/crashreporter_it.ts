@@ -169,5 +169,9 @@ La segnalazione contiene solo informazioni tecniche sull&apos;ambiente di esecuz
         <source>The server seems to be down. Please send the report to %1.</source>
         <translation>Il server sembra non disponibile. Invii la segnalazione a %1.</translation>
     </message>
+    <message>
+        <source>The file of trusted certificate authorities is missing, not a regular file, or cannot be read.</source>
+        <translation>Il file delle autorità di certificazione attendibili manca, non è un file normale o non può essere letto.</translation>
+    </message>
 </context>
 </TS>

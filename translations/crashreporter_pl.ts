@@ -169,5 +169,9 @@ Raport zawiera wyłącznie informacje techniczne o środowisku uruchomieniowym i
         <source>The server seems to be down. Please send the report to %1.</source>
         <translation>Serwer wydaje się niedostępny. Wyślij raport na adres %1.</translation>
     </message>
+    <message>
+        <source>The file of trusted certificate authorities is missing, not a regular file, or cannot be read.</source>
+        <translation>Brak pliku zaufanych urzędów certyfikacji, nie jest on zwykłym plikiem lub nie można go odczytać.</translation>
+    </message>
 </context>
 </TS>

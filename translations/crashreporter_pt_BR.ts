@@ -169,5 +169,9 @@ O relatório contém apenas informações técnicas sobre o ambiente de execuç�
         <source>The server seems to be down. Please send the report to %1.</source>
         <translation>O servidor parece estar fora do ar. Envie o relatório para %1.</translation>
     </message>
+    <message>
+        <source>The file of trusted certificate authorities is missing, not a regular file, or cannot be read.</source>
+        <translation>O arquivo de autoridades certificadoras confiáveis não existe, não é um arquivo comum ou não pode ser lido.</translation>
+    </message>
 </context>
 </TS>

@@ -341,6 +341,9 @@ HttpRequest::HttpRequest(const std::string& userAgent, const UrlComponents& targ
         && curl_easy_setopt(h, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1)) == CURLE_OK
         && curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get()) == CURLE_OK
         && curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L) == CURLE_OK
+        // A cancel during name resolution must not wait for getaddrinfo(): libcurl
+        // then leaves its resolver thread to end by itself instead of joining it.
+        && curl_easy_setopt(h, CURLOPT_QUICK_EXIT, 1L) == CURLE_OK
         && curl_easy_setopt(h, CURLOPT_CLOSESOCKETFUNCTION, Transfer::closeSocket) == CURLE_OK
         // A proxy's answer to CONNECT is not the server's reply.
         && curl_easy_setopt(h, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L) == CURLE_OK
@@ -361,12 +364,15 @@ bool HttpRequest::addHeader(const std::string& line)
     return curl_easy_setopt(handle.get(), CURLOPT_HTTPHEADER, headers.get()) == CURLE_OK;
 }
 
-bool HttpRequest::trustOnly(const std::string& pemFile)
+bool HttpRequest::trustOnly(const std::string& pemBundle)
 {
-    if (!handle || pemFile.empty())
+    if (!handle)
         return false;
-    // libcurl copies both strings; a null CA path drops the system's certificate folder.
-    return curl_easy_setopt(handle.get(), CURLOPT_CAINFO, pemFile.c_str()) == CURLE_OK
+    // From memory, so that the TLS library opens no file of ours while it connects:
+    // an open() there cannot be cancelled. The blob takes the place of the CA file;
+    // libcurl copies it, and a null CA path drops the system's certificate folder.
+    curl_blob bundle{const_cast<char*>(pemBundle.data()), pemBundle.size(), CURL_BLOB_COPY};
+    return curl_easy_setopt(handle.get(), CURLOPT_CAINFO_BLOB, &bundle) == CURLE_OK
         && curl_easy_setopt(handle.get(), CURLOPT_CAPATH, nullptr) == CURLE_OK;
 }
 

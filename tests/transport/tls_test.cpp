@@ -4,13 +4,19 @@
 #include "transport/httpformupload.h"
 
 #include "http_test_temp_dir.h"
+#include "loopback_listener.h"
 #include "proxy_tinyproxy_process.h"
 #include "tls_report_server_process.h"
 #include "transport_test_util.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <future>
 
 namespace {
 
@@ -149,9 +155,41 @@ INSTANTIATE_TEST_SUITE_P(Certificates, TlsRefusedTest,
                       RefusedCase{"Expired", "expired", "ca.pem"},
                       // The system's authorities do not know the tests' one.
                       RefusedCase{"SystemStoreDoesNotKnowTheAuthority", "server", ""},
-                      // A bundle that cannot be read never falls back to the system's.
-                      RefusedCase{"BundleMissing", "server", "no-such-bundle.pem"}),
+                      // A bundle without a certificate never falls back to the system's.
+                      RefusedCase{"BundleHoldsNoCertificate", "server", "server.key"}),
     [](const ::testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
+
+// A bundle that is not a regular file is refused before anything is sent, also a
+// FIFO that nobody writes to, which the TLS library would wait for in open(). Should
+// the exchange still run after 5 s, a writer comes, so that the fault fails the test
+// rather than hang it.
+TEST_F(TlsTest, ABundleThatIsNotARegularFileIsRefusedAtOnce)
+{
+    const std::string fifo = work.file("authorities.fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string folder = work.file("authorities.d");
+    ASSERT_TRUE(std::filesystem::create_directory(folder));
+    for (const std::string& bundle : {fifo, folder, work.file("no-such-bundle.pem")}) {
+        SCOPED_TRACE(bundle);
+        testsupport::LoopbackListener listener;
+        ASSERT_TRUE(listener.listening());
+        const auto start = std::chrono::steady_clock::now();
+        auto exchange = std::async(std::launch::async, [&] {
+            return UploadExchange().run(
+                testutil::uploadRequest(listener.url("https"), reportFields, dumpPath, 20000, bundle));
+        });
+        if (exchange.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+            ADD_FAILURE() << "the exchange waits in opening the bundle";
+            std::ofstream writer(fifo);
+        }
+        const UploadResult result = exchange.get();
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+        EXPECT_EQ(result.result, SendResult::Failed);
+        EXPECT_EQ(result.failure.cause, TransferFailure::Cause::AuthoritiesUnavailable);
+        EXPECT_EQ(result.status, 0);
+        EXPECT_FALSE(listener.connectionArrived()) << "the bundle is read before connecting";
+    }
+}
 
 TEST_F(TlsTest, HttpsGoesThroughTheProxyWithConnectAndNoProxyBypassesIt)
 {
