@@ -4,6 +4,7 @@
 // returns how it ended and what the robot saw.
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -35,10 +36,12 @@ struct RobotRun {
     int exitCode = -1;
     QJsonObject report;      // empty when no dialog was ever shown
     QByteArray standardError;
+    double endedAt = 0;      // when the wait for its end returned, in seconds since the epoch
 };
 
-inline RobotRun runCrashReporter(const QStringList& arguments, const QStringList& steps,
-                                 const QString& workingDirectory = QString(), int timeoutMs = 30000)
+// Runs `executable`, one of the program's builds.
+inline RobotRun runProgram(const QString& executable, const QStringList& arguments, const QStringList& steps,
+                           const QString& workingDirectory = QString(), int timeoutMs = 30000)
 {
     QTemporaryDir scratch;
     const QString reportPath = scratch.filePath(QStringLiteral("robot.json"));
@@ -59,10 +62,11 @@ inline RobotRun runCrashReporter(const QStringList& arguments, const QStringList
     process.setProcessEnvironment(environment);
     if (!workingDirectory.isEmpty())
         process.setWorkingDirectory(workingDirectory);
-    process.start(QStringLiteral(CRASHREPORTER_EXECUTABLE), arguments);
+    process.start(executable, arguments);
 
     RobotRun run;
     run.finished = process.waitForFinished(timeoutMs);
+    run.endedAt = QDateTime::currentMSecsSinceEpoch() / 1000.0;
     if (!run.finished) {
         process.kill();  // by its own pid
         process.waitForFinished(5000);
@@ -75,3 +79,12 @@ inline RobotRun runCrashReporter(const QStringList& arguments, const QStringList
         run.report = QJsonDocument::fromJson(reportFile.readAll()).object();
     return run;
 }
+
+#ifdef CRASHREPORTER_EXECUTABLE
+// Runs the build that the test was made for.
+inline RobotRun runCrashReporter(const QStringList& arguments, const QStringList& steps,
+                                 const QString& workingDirectory = QString(), int timeoutMs = 30000)
+{
+    return runProgram(QStringLiteral(CRASHREPORTER_EXECUTABLE), arguments, steps, workingDirectory, timeoutMs);
+}
+#endif
