@@ -148,9 +148,10 @@ std::int32_t parseStatusLine(std::string_view line)
 // the next send fail; libcurl then gives up without reading the answer that
 // already arrived. It still waits in the socket, so its status line is taken
 // from there as the socket closes. Its limit: plain HTTP only (over TLS the
-// bytes in the socket are encrypted), only when libcurl saw no header at all
-// and the exchange ended in a send error; then only the status is known, and
-// never its entity.
+// bytes in the socket are encrypted, and the reset has ended the session that
+// could decrypt them; the collector must read the body before it closes), only
+// when libcurl saw no header at all and the exchange ended in a send error; then
+// only the status is known, and never its entity.
 class EarlyStatusRescue {
 public:
     void arm() { armed = true; }

@@ -2,7 +2,9 @@
 // authority and certificates made by openssl for the tests.
 
 #include "transport/httpformupload.h"
+#include "transport/reportsender.h"
 
+#include "http_test_server_process.h"
 #include "http_test_temp_dir.h"
 #include "loopback_listener.h"
 #include "proxy_tinyproxy_process.h"
@@ -188,6 +190,56 @@ TEST_F(TlsTest, ABundleThatIsNotARegularFileIsRefusedAtOnce)
         EXPECT_EQ(result.failure.cause, TransferFailure::Cause::AuthoritiesUnavailable);
         EXPECT_EQ(result.status, 0);
         EXPECT_FALSE(listener.connectionArrived()) << "the bundle is read before connecting";
+    }
+}
+
+// A collector that refuses early (413) after reading only the head and 64 KiB of a
+// 64 MiB body. Over TLS the status can only be read through the TLS session, which
+// the collector's reset ends while the body still goes out: what arrived but was not
+// yet decrypted is lost with it. Closing at once then most often gives a broken
+// exchange, never a made-up status; reading the rest of the body before closing
+// (lingering) keeps the status, and the report counts as rejected.
+TEST_F(TlsTest, AnEarly413IsKeptWhenTheCollectorReadsTheBodyBeforeClosing)
+{
+    testutil::writeFile(dumpPath, std::string(64 * 1024 * 1024, 'x'));
+    const auto collector = [](const std::vector<std::string>& more) {
+        std::vector<std::string> options{"--status", "413", "--answer-after", "65536",
+                                         "--tls-certificate", certificate("server.pem"),
+                                         "--tls-key", certificate("server.key")};
+        options.insert(options.end(), more.begin(), more.end());
+        return std::make_unique<testsupport::HttpTestServerProcess>(options);
+    };
+    const auto urlOf = [](const testsupport::HttpTestServerProcess& server) {
+        return "https://127.0.0.1:" + std::to_string(server.port()) + "/upload.php";
+    };
+
+    const auto closesAtOnce = collector({});
+    ASSERT_TRUE(closesAtOnce->started());
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        SCOPED_TRACE(attempt);
+        const UploadResult result = UploadExchange().run(
+            testutil::uploadRequest(urlOf(*closesAtOnce), reportFields, dumpPath, 20000, certificate("ca.pem")));
+        EXPECT_EQ(result.result, SendResult::Failed);
+        if (result.status == 0) {
+            EXPECT_EQ(result.failure.cause, TransferFailure::Cause::SendFailed);
+            EXPECT_FALSE(result.failure.errorText.empty());
+        } else {
+            // The answer can still win the race now and then; it is then the real one.
+            EXPECT_EQ(result.status, 413);
+            EXPECT_EQ(result.failure.cause, TransferFailure::Cause::HttpStatus);
+        }
+    }
+
+    const auto lingers = collector({"--linger", "20"});
+    ASSERT_TRUE(lingers->started());
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        SCOPED_TRACE(attempt);
+        ReportSender sender(testutil::wide(work.file("checkpoint")));
+        const UploadResult result =
+            sender.send(testutil::uploadRequest(urlOf(*lingers), reportFields, dumpPath, 20000, certificate("ca.pem")));
+        EXPECT_EQ(result.result, SendResult::Rejected);
+        EXPECT_EQ(result.status, 413);
+        EXPECT_EQ(result.failure.cause, TransferFailure::Cause::HttpStatus);
     }
 }
 
