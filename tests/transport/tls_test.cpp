@@ -44,6 +44,7 @@ protected:
     {
         certificates = new testsupport::TempDir;
         certificatesMade = testsupport::makeTestCertificates(MAKE_TEST_CERTIFICATES, certificates->path());
+        std::ofstream(certificates->file("empty.pem")).flush();
     }
     static void TearDownTestSuite()
     {
@@ -158,10 +159,11 @@ INSTANTIATE_TEST_SUITE_P(Certificates, TlsRefusedTest,
                       // The system's authorities do not know the tests' one.
                       RefusedCase{"SystemStoreDoesNotKnowTheAuthority", "server", ""},
                       // A bundle without a certificate never falls back to the system's.
-                      RefusedCase{"BundleHoldsNoCertificate", "server", "server.key"}),
+                      RefusedCase{"BundleHoldsNoCertificate", "server", "server.key"},
+                      RefusedCase{"BundleIsEmpty", "server", "empty.pem"}),
     [](const ::testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
 
-// A bundle that is not a regular file is refused before anything is sent, also a
+// A bundle that is not a regular file, or is too large, is refused before anything is sent, also a
 // FIFO that nobody writes to, which the TLS library would wait for in open(). Should
 // the exchange still run after 5 s, a writer comes, so that the fault fails the test
 // rather than hang it.
@@ -171,7 +173,11 @@ TEST_F(TlsTest, ABundleThatIsNotARegularFileIsRefusedAtOnce)
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const std::string folder = work.file("authorities.d");
     ASSERT_TRUE(std::filesystem::create_directory(folder));
-    for (const std::string& bundle : {fifo, folder, work.file("no-such-bundle.pem")}) {
+    // Past the 8,000,000 bytes libcurl takes from memory.
+    const std::string huge = work.file("huge.pem");
+    testutil::writeFile(huge, "");
+    std::filesystem::resize_file(huge, 8000001);
+    for (const std::string& bundle : {fifo, folder, work.file("no-such-bundle.pem"), huge}) {
         SCOPED_TRACE(bundle);
         testsupport::LoopbackListener listener;
         ASSERT_TRUE(listener.listening());
