@@ -163,10 +163,10 @@ INSTANTIATE_TEST_SUITE_P(Certificates, TlsRefusedTest,
                       RefusedCase{"BundleIsEmpty", "server", "empty.pem"}),
     [](const ::testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
 
-// A bundle that is not a regular file, or is too large, is refused before anything is sent, also a
-// FIFO that nobody writes to, which the TLS library would wait for in open(). Should
-// the exchange still run after 5 s, a writer comes, so that the fault fails the test
-// rather than hang it.
+// A bundle that is not a regular file, or is too large, is refused before anything
+// is sent, also a FIFO that nobody writes to, which the TLS library would wait for in
+// open(). Should the exchange still run after 5 s, a writer comes, so that the fault
+// fails the test rather than hang it.
 TEST_F(TlsTest, ABundleThatIsNotARegularFileIsRefusedAtOnce)
 {
     const std::string fifo = work.file("authorities.fifo");
