@@ -1,3 +1,5 @@
+#include "app/commandline.h"
+#include "app/startup.h"
 #include "app/translators.h"
 #include "dialog/dialogsettings.h"
 #include "dialog/zephcrashreporter.h"
@@ -29,8 +31,14 @@ DialogSettings settingsOfThisBuild()
 
 int main(int argc, char* argv[])
 {
+    // --help, --version, too few arguments and a missing display are answered before
+    // anything needs a display.
+    const commandline::Answer early = commandline::answerWithoutDisplay(argc, argv);
+    if (early.exitCode)
+        return *early.exitCode;
     // Before any thread exists, and after the dialog, which waits for its upload thread.
     const transport::HttpClientLibrary httpClient;
+    startup::skipUnusedGraphicsIntegration();
 
     // The application object takes its own options (-style, -platform, ...) out of argv
     // first, so they neither count nor shift the positions below.

@@ -1,16 +1,18 @@
 // Posts one dump file to a URL the way the upload action does and prints the
 // outcome; wall time and memory are measured from outside (/usr/bin/time -v).
 //
-//   transport_bench URL DUMP-FILE
+//   transport_bench URL DUMP-FILE [CA-FILE]
 //   transport_bench --scan-cost DUMP-FILE
 //
 // The second form reads the dump in the pieces the upload sends, once plainly and
 // once looking for a boundary in each piece as the upload does, nine times each,
-// and prints the median milliseconds of both.
+// and prints the median milliseconds of both. CA-FILE, for https, is trusted in
+// place of the system's authorities.
 
 #include "transport/delimiterscan.h"
 #include "transport/httpclient.h"
 #include "transport/httpformupload.h"
+#include "transport/uploadexchange.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -74,17 +76,21 @@ int main(int argc, char** argv)
 {
     if (argc == 3 && std::strcmp(argv[1], "--scan-cost") == 0)
         return scanCost(argv[2]);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s URL DUMP-FILE\n       %s --scan-cost DUMP-FILE\n", argv[0], argv[0]);
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: %s URL DUMP-FILE [CA-FILE]\n       %s --scan-cost DUMP-FILE\n", argv[0], argv[0]);
         return 2;
     }
     const transport::HttpClientLibrary httpClient;
     const transport::FormFields fields{{u"prod", u"Bench"}, {u"ver", u"1.0"}, {u"os", u"Linux"}, {u"comments_", u"bench\n"}};
-    std::u16string reply;
-    std::int32_t status = 0;
-    const bool sent = transport::HttpFormUpload::post(transport::HttpFormUpload::utf8ToUtf16(argv[1]), fields,
-                                           transport::HttpFormUpload::utf8ToUtf16(argv[2]), u"upload_file_minidump",
-                                           std::nullopt, &reply, &status);
-    std::printf("sent=%d status=%d reply=%s\n", sent ? 1 : 0, status, transport::HttpFormUpload::utf16ToUtf8(reply).c_str());
+    transport::UploadRequest request;
+    request.url = transport::HttpFormUpload::utf8ToUtf16(argv[1]);
+    request.fields = fields;
+    request.dumpPath = argv[2];
+    if (argc == 4)
+        request.trustedAuthorities = argv[3];
+    const transport::UploadResult result = transport::UploadExchange().run(request);
+    const bool sent = result.result == transport::SendResult::Succeeded;
+    std::printf("sent=%d status=%d reply=%s\n", sent ? 1 : 0, result.status,
+                transport::HttpFormUpload::utf16ToUtf8(result.reply).c_str());
     return sent ? 0 : 1;
 }

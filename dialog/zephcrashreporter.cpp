@@ -1,6 +1,7 @@
 #include "dialog/zephcrashreporter.h"
 
 #include "dialog/failuredetails.h"
+#include "dialog/replybox.h"
 #include "dialog/uploadtask.h"
 #include "dialog/widetext.h"
 #include "dialog/windowfit.h"
@@ -287,8 +288,8 @@ void ZephCrashReporter::uploadFinished(const UploadOutcome& outcome)
 
     if (outcome.result == transport::SendResult::Succeeded) {
         form->saveCopyButton->hide();
-        QMessageBox::information(this, tr("Report upload"), fromWide(outcome.reply), QMessageBox::Ok,
-                                 QMessageBox::Ok);
+        ReplyBox box(tr("Report upload"), fromWide(outcome.reply), this);
+        box.exec();
         form->uploadButton->setEnabled(false);
     } else {
         form->saveCopyButton->show();

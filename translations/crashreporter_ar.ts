@@ -173,5 +173,9 @@ The report only contains technical information on the running environment and so
         <source>The file of trusted certificate authorities is missing, not a regular file, or cannot be read.</source>
         <translation>ملف سلطات الشهادات الموثوقة مفقود، أو ليس ملفًا عاديًا، أو تتعذر قراءته.</translation>
     </message>
+    <message>
+        <source>The server&apos;s whole answer is in the details.</source>
+        <translation>الرد الكامل من الخادم موجود في التفاصيل.</translation>
+    </message>
 </context>
 </TS>

@@ -371,10 +371,15 @@ void startReporter(const CrashHandler::Plan& plan)
             if (close_range(3, ~0U, 0) != 0)
                 for (int fd = 3; fd < 1024; ++fd)
                     close(fd);
-            const int input = open("/dev/null", O_RDONLY);
-            if (input > 0) {
-                dup2(input, STDIN_FILENO);
-                close(input);
+            // Nothing of the host's standard streams either: a launcher that reads the
+            // host's output would otherwise wait for the dialog to close.
+            const int nothing = open("/dev/null", O_RDWR);
+            if (nothing >= 0) {
+                for (int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
+                    if (nothing != stream)
+                        dup2(nothing, stream);
+                if (nothing > STDERR_FILENO)
+                    close(nothing);
             }
             if (chdir(plan.workingDirectory.c_str()) != 0) {
                 // Stays in the host's folder; the reporter still runs.
@@ -403,9 +408,9 @@ extern "C" void onCrashSignal(int signalNumber, siginfo_t* info, void* context)
         writeDump(*plan, signalNumber, info, context);
         startReporter(*plan);
     }
-    // The default action (SA_RESETHAND has set it already), then the signal itself: it
-    // stays blocked until the handler returns and then ends the process the way the
-    // crash would have, also when it was sent rather than caused.
+    // The default action, then the signal itself: it stays blocked until the handler
+    // returns and then ends the process the way the crash would have, also when it was
+    // sent rather than caused. Threads waiting in the handler above end with it.
     struct sigaction defaultAction {};
     defaultAction.sa_handler = SIG_DFL;
     sigemptyset(&defaultAction.sa_mask);
@@ -439,10 +444,13 @@ CrashHandler::CrashHandler(const CrashReporterSetup& setup) : plan(std::make_uni
     plan->reporterPath = setup.reporterPath;
     plan->workingDirectory = setup.applicationFolder;
     plan->argumentTexts = {setup.reporterPath, setup.productName, setup.productVersion, operatingSystemText(),
-                           languageFromLocale(), setup.dumpDirectory, dumpId, std::string(), "1"};
+                           languageFromLocale(), setup.dumpDirectory, dumpId, std::string(),
+                           setup.uploadAllowed ? "1" : "0"};
     for (std::size_t i = 0; i < handledSignals.size(); ++i)
-        plan->descriptions[i] = setup.productName + " stopped with " + handledSignals[i].name + " ("
-                                + handledSignals[i].meaning + ").";
+        plan->descriptions[i] = !setup.description.empty()
+                                    ? setup.description
+                                    : setup.productName + " stopped with " + handledSignals[i].name + " ("
+                                          + handledSignals[i].meaning + ").";
     plan->argv = pointersTo(plan->argumentTexts);
     for (char** variable = environ; variable && *variable; ++variable)
         plan->environmentTexts.emplace_back(*variable);
@@ -461,7 +469,9 @@ CrashHandler::CrashHandler(const CrashReporterSetup& setup) : plan(std::make_uni
     activePlan.store(plan.get());
     struct sigaction action {};
     action.sa_sigaction = onCrashSignal;
-    action.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_RESETHAND;
+    // No SA_RESETHAND: a second thread that crashes while the first still writes must
+    // enter the handler and wait there, not meet the default action and end the process.
+    action.sa_flags = SA_SIGINFO | SA_ONSTACK;
     sigemptyset(&action.sa_mask);
     for (const HandledSignal& handled : handledSignals)
         sigaddset(&action.sa_mask, handled.number);  // one crash at a time in this thread

@@ -15,6 +15,12 @@ struct CrashReporterSetup {
     std::string productVersion;
     std::string applicationFolder; // the reporter runs here (it keeps its checkpoint file here)
     std::string dumpDirectory;     // created when missing
+    // The user's consent to uploading, as the product has asked for it before: without
+    // it the reporter shows the dump but offers no upload.
+    bool uploadAllowed = false;
+    // The text the dialog's description field starts with; empty gives one naming the
+    // product and the signal ("<product> stopped with SIGSEGV (invalid memory access).").
+    std::string description;
 };
 
 class CrashHandler {

@@ -1,17 +1,22 @@
 // An example host application: it prepares the crash reporter at start-up, then crashes
 // on purpose in the way asked for, so the reporter's dialog comes up for its dump.
 //
-//   host-app [--reporter PATH] --crash segv|abort|fpe
+//   host-app [--reporter PATH] [--description TEXT] [--no-consent]
+//            --crash segv|abort|fpe|bus|ill|two-threads [--delay-us N]
 
 #include "crash_handler.h"
 
+#include <atomic>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 
+#include <sys/mman.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -21,7 +26,8 @@ constexpr const char* productVersion = "1.0.0";
 
 int usage()
 {
-    std::fprintf(stderr, "usage: host-app [--reporter PATH] --crash segv|abort|fpe\n");
+    std::fprintf(stderr, "usage: host-app [--reporter PATH] [--description TEXT] [--no-consent]"
+                         " --crash segv|abort|fpe|bus|ill|two-threads [--delay-us N]\n");
     return 2;
 }
 
@@ -66,27 +72,89 @@ std::string applicationFolder()
     std::abort();
 }
 
+// A store into a mapping past the end of its (empty) file.
+[[noreturn]] __attribute__((noinline)) void crashWithBus()
+{
+    const int fd = memfd_create("host-app-bus", 0);
+    void* mapped = fd >= 0 ? mmap(nullptr, 4096, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0) : MAP_FAILED;
+    if (mapped != MAP_FAILED)
+        *static_cast<volatile int*>(mapped) = 1;
+    raise(SIGBUS);  // no memfd here: the signal is sent instead
+    std::abort();
+}
+
+[[noreturn]] __attribute__((noinline)) void crashWithIll()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    asm volatile("ud2");
+#elif defined(__aarch64__)
+    asm volatile(".inst 0x00000000");  // permanently undefined (UDF #0)
+#endif
+    raise(SIGILL);
+    std::abort();
+}
+
+void spinFor(long microseconds)
+{
+    timespec start{}, now{};
+    clock_gettime(CLOCK_MONOTONIC, &start);
+    do
+        clock_gettime(CLOCK_MONOTONIC, &now);
+    while ((now.tv_sec - start.tv_sec) * 1000000L + (now.tv_nsec - start.tv_nsec) / 1000 < microseconds);
+}
+
+// The main thread and a second one both crash, the second `delay` microseconds after the
+// first: the handler must still write one whole dump and start the reporter once.
+[[noreturn]] void crashInTwoThreads(long delay)
+{
+    static std::atomic<bool> go{false};
+    std::thread second([delay] {
+        while (!go.load())
+            ;
+        spinFor(delay);
+        crashWithSegv();
+    });
+    go.store(true);
+    crashWithSegv();
+}
+
 }  // namespace
 
 int main(int argc, char* argv[])
 {
     std::string reporter;
     std::string fault;
+    long delay = 0;
+    std::string description;
+    bool consent = true;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--reporter") == 0 && i + 1 < argc)
             reporter = argv[++i];
         else if (std::strcmp(argv[i], "--crash") == 0 && i + 1 < argc)
             fault = argv[++i];
+        else if (std::strcmp(argv[i], "--description") == 0 && i + 1 < argc)
+            description = argv[++i];
+        else if (std::strcmp(argv[i], "--no-consent") == 0)
+            consent = false;
+        else if (std::strcmp(argv[i], "--delay-us") == 0 && i + 1 < argc)
+            delay = std::strtol(argv[++i], nullptr, 10);
         else
             return usage();
     }
-    if (fault != "segv" && fault != "abort" && fault != "fpe")
+    if (fault != "segv" && fault != "abort" && fault != "fpe" && fault != "bus" && fault != "ill"
+        && fault != "two-threads")
         return usage();
 
     const std::string folder = applicationFolder();
-    CrashHandler handler(
-        CrashReporterSetup{reporter.empty() ? defaultReporter() : reporter, productName, productVersion, folder,
-                           folder + "/dumps"});
+    CrashReporterSetup setup;
+    setup.reporterPath = reporter.empty() ? defaultReporter() : reporter;
+    setup.productName = productName;
+    setup.productVersion = productVersion;
+    setup.applicationFolder = folder;
+    setup.dumpDirectory = folder + "/dumps";
+    setup.uploadAllowed = consent;  // a real product asks its user first
+    setup.description = description;
+    CrashHandler handler(setup);
     if (!handler.installed()) {
         std::fprintf(stderr, "host-app: %s\n", handler.failure().c_str());
         return 1;
@@ -98,5 +166,11 @@ int main(int argc, char* argv[])
         crashWithSegv();
     if (fault == "fpe")
         crashWithFpe();
+    if (fault == "bus")
+        crashWithBus();
+    if (fault == "ill")
+        crashWithIll();
+    if (fault == "two-threads")
+        crashInTwoThreads(delay);
     std::abort();
 }

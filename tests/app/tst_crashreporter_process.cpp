@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -25,6 +26,8 @@ private slots:
     void commandLine();
     void closingEndsWithZeroAndRemovesDump_data();
     void closingEndsWithZeroAndRemovesDump();
+    void answersWithoutDisplay_data();
+    void answersWithoutDisplay();
 };
 
 void CrashReporterProcessTest::commandLine_data()
@@ -109,6 +112,71 @@ void CrashReporterProcessTest::closingEndsWithZeroAndRemovesDump()
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.report.value("initial").toObject().value("reportFile").toString(), dump);
     QVERIFY2(!QFile::exists(dump), "the dump must be removed when the dialog goes away");
+}
+
+void CrashReporterProcessTest::answersWithoutDisplay_data()
+{
+    QTest::addColumn<QStringList>("arguments");  // "DUMPS" stands for the dump folder
+    QTest::addColumn<QByteArray>("platform");    // QT_QPA_PLATFORM; empty: unset
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QByteArray>("standardOutput");
+    QTest::addColumn<QByteArray>("standardErrorStart");
+
+    const QStringList six{"Lumvik", "3.2", "Linux", "en", "DUMPS", "abc"};
+    const QByteArray usage = "usage: crashreporter PRODUCT VERSION OS UI-LANGUAGE DUMP-DIRECTORY DUMP-ID";
+    for (const QByteArray& platform : {QByteArray(), QByteArray("xcb")}) {
+        const char* name = platform.isEmpty() ? "unset" : platform.constData();
+        QTest::addRow("none, platform %s: usage", name) << QStringList{} << platform << 1 << QByteArray() << usage;
+        QTest::addRow("five and -style fusion, platform %s: usage", name)
+            << (six.mid(0, 5) + QStringList{"-style", "fusion"}) << platform << 1 << QByteArray() << usage;
+        QTest::addRow("six, platform %s: no display, dump kept", name)
+            << six << platform << 69 << QByteArray() << QByteArray("crashreporter: no display (xcb: DISPLAY is not set");
+        QTest::addRow("--help, platform %s", name) << QStringList{"--help"} << platform << 0 << usage << QByteArray();
+    }
+    QTest::newRow("-display that is not there") << (six + QStringList{"-display", ":59999"}) << QByteArray() << 69
+                                                << QByteArray()
+                                                << QByteArray("crashreporter: no display (xcb: cannot connect to the X display \":59999\")");
+    QTest::newRow("--version") << QStringList{"--version"} << QByteArray() << 0
+                               << QByteArray("crashreporter " CRASHREPORTER_VERSION "\nUpload address: "
+                                             "http://reports.example.com/upload.php\nCA bundle: system authorities\n"
+                                             "Window title: Lumvik crash reporter\nSupport address: support@example.com\n")
+                               << QByteArray();
+}
+
+void CrashReporterProcessTest::answersWithoutDisplay()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, platform);
+    QFETCH(int, exitCode);
+    QFETCH(QByteArray, standardOutput);
+    QFETCH(QByteArray, standardErrorStart);
+    QTemporaryDir dumps;
+    QVERIFY(writeDump(dumps.filePath("abc.dmp")));
+    arguments.replaceInStrings("DUMPS", dumps.path());
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE", "QT_QPA_PLATFORM"})
+        environment.remove(name);
+    if (!platform.isEmpty())
+        environment.insert("QT_QPA_PLATFORM", platform);
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(CRASHREPORTER_EXECUTABLE, arguments);
+    QVERIFY(process.waitForFinished(30000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), exitCode);
+    const QByteArray output = process.readAllStandardOutput();
+    const QByteArray error = process.readAllStandardError();
+    if (exitCode == 0 && arguments == QStringList{"--help"})
+        QVERIFY2(output.startsWith(standardOutput), output.constData());
+    else
+        QCOMPARE(output, standardOutput);
+    QVERIFY2(error.startsWith(standardErrorStart), error.constData());
+    if (exitCode != 0)
+        QCOMPARE(error.count('\n'), 1);  // one line
+    if (exitCode == 69)
+        QVERIFY2(error.contains(dumps.filePath("abc.dmp").toUtf8()), "the line names the dump it keeps");
+    QVERIFY2(QFile::exists(dumps.filePath("abc.dmp")), "nobody has seen the dialog: the dump stays");
 }
 
 QTEST_GUILESS_MAIN(CrashReporterProcessTest)

@@ -100,6 +100,9 @@ class HostAppTest : public QObject {
 private slots:
     void crashStartsToolThatUploadsTheDump_data();
     void crashStartsToolThatUploadsTheDump();
+    void setupGivesDescriptionAndConsent();
+    void twoThreadsCrashingGiveOneDumpAndOneReporter_data();
+    void twoThreadsCrashingGiveOneDumpAndOneReporter();
 };
 
 void HostAppTest::crashStartsToolThatUploadsTheDump_data()
@@ -118,6 +121,16 @@ void HostAppTest::crashStartsToolThatUploadsTheDump_data()
     QTest::newRow("abort") << "abort" << SIGABRT << int(SI_TKILL) << "Lumvik Host Example stopped with SIGABRT (abort).";
     QTest::newRow("fpe") << "fpe" << SIGFPE << divisionCode
                          << "Lumvik Host Example stopped with SIGFPE (arithmetic error).";
+    QTest::newRow("bus") << "bus" << SIGBUS << int(BUS_ADRERR) << "Lumvik Host Example stopped with SIGBUS (bus error).";
+#if defined(__x86_64__)
+    const int illegalCode = ILL_ILLOPN;
+#elif defined(__aarch64__)
+    const int illegalCode = ILL_ILLOPC;
+#else
+    const int illegalCode = SI_TKILL;
+#endif
+    QTest::newRow("ill") << "ill" << SIGILL << illegalCode
+                         << "Lumvik Host Example stopped with SIGILL (illegal instruction).";
 }
 
 void HostAppTest::crashStartsToolThatUploadsTheDump()
@@ -141,6 +154,8 @@ void HostAppTest::crashStartsToolThatUploadsTheDump()
     const QString reporter = work.filePath("reporter");
     QVERIFY(writeExecutable(reporter, QString(R"(#!/bin/sh
 printf '%s\0' "$@" > "$WORK/arguments"
+streams=`readlink /proc/$$/fd/0 /proc/$$/fd/1 /proc/$$/fd/2`
+echo "$streams" > "$WORK/streams"
 pwd > "$WORK/directory"
 cp "$5/$6.dmp" "$WORK/dump-copy"
 timeout 60 env LD_PRELOAD='%1' ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" '%2' "$@"
@@ -191,6 +206,8 @@ echo $? > "$WORK/status.part" && mv "$WORK/status.part" "$WORK/status"
     QCOMPARE(QString(arguments[6]), description);
     QCOMPARE(arguments[7], QByteArray("1"));
     QCOMPARE(QString(readFile(work.filePath("directory"))).trimmed(), folder);
+    // The host's streams are files here; a launcher reading them must not wait for the dialog.
+    QCOMPARE(readFile(work.filePath("streams")), QByteArray("/dev/null\n/dev/null\n/dev/null\n"));
 
     const QByteArray dump = readFile(work.filePath("dump-copy"));
     QByteArray maps;
@@ -207,6 +224,78 @@ echo $? > "$WORK/status.part" && mv "$WORK/status.part" "$WORK/status"
 
     QVERIFY2(!QFile::exists(folder + "/dumps/" + arguments[5] + ".dmp"), "the dump must be gone");
     QVERIFY(QFile::exists(folder + "/checkpoint"));
+}
+
+// The setup's description and a missing consent reach positions 7 and 8.
+void HostAppTest::setupGivesDescriptionAndConsent()
+{
+    QTemporaryDir work;
+    const QString reporter = work.filePath("reporter");
+    QVERIFY(writeExecutable(reporter, "#!/bin/sh\nprintf '%s\\0' \"$@\" > \"$WORK/arguments.part\"\n"
+                                      "mv \"$WORK/arguments.part\" \"$WORK/arguments\"\n"));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("WORK", work.path());
+    environment.insert("XDG_CACHE_HOME", work.filePath("cache"));
+    QProcess host;
+    host.setProcessEnvironment(environment);
+    host.setStandardErrorFile(QProcess::nullDevice());
+    host.start("sh", {"-c", "ulimit -c 0 && exec \"$0\" \"$@\"", HOST_APP_EXECUTABLE, "--reporter", reporter,
+                      "--description", "Export to PDF; then it froze", "--no-consent", "--crash", "abort"});
+    QVERIFY(host.waitForFinished(30000));
+    QCOMPARE(host.exitCode(), SIGABRT);
+    QVERIFY(waitForFile(work.filePath("arguments"), 10000));
+    const QList<QByteArray> arguments = readFile(work.filePath("arguments")).split('\0');
+    QCOMPARE(arguments.size(), 9);
+    QCOMPARE(arguments[6], QByteArray("Export to PDF; then it froze"));
+    QCOMPARE(arguments[7], QByteArray("0"));
+}
+
+void HostAppTest::twoThreadsCrashingGiveOneDumpAndOneReporter_data()
+{
+    QTest::addColumn<int>("delayUs");  // from the main thread's crash to the second thread's
+    QTest::newRow("together") << 0;
+    QTest::newRow("20 us apart") << 20;
+    QTest::newRow("200 us apart") << 200;
+}
+
+// A second thread that crashes while the first one's handler writes must wait in the
+// handler: if it met the default action instead, the process would end before the dump
+// is whole or the reporter started.
+void HostAppTest::twoThreadsCrashingGiveOneDumpAndOneReporter()
+{
+    QFETCH(int, delayUs);
+    constexpr int runs = 20;
+    for (int run = 0; run < runs; ++run) {
+        QTemporaryDir work;
+        const QString reporter = work.filePath("reporter");
+        QVERIFY(writeExecutable(reporter, "#!/bin/sh\nprintf 'started\\n' >> \"$WORK/starts\"\n"));
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("WORK", work.path());
+        environment.insert("XDG_CACHE_HOME", work.filePath("cache"));
+
+        QProcess host;
+        host.setProcessEnvironment(environment);
+        host.setStandardOutputFile(QProcess::nullDevice());
+        host.setStandardErrorFile(QProcess::nullDevice());
+        host.start("sh", {"-c", "ulimit -c 0 && exec \"$0\" \"$@\"", HOST_APP_EXECUTABLE, "--reporter", reporter,
+                          "--crash", "two-threads", "--delay-us", QString::number(delayUs)});
+        QVERIFY(host.waitForStarted(10000));
+        const qint64 hostPid = host.processId();
+        QVERIFY(host.waitForFinished(30000));
+        QCOMPARE(host.exitCode(), SIGSEGV);
+
+        const QString context = QString("run %1 of %2").arg(run + 1).arg(runs);
+        QVERIFY2(waitForFile(work.filePath("starts"), 10000), qPrintable(context + ": the reporter never started"));
+        QThread::msleep(100);  // time for a second start, were there one
+        QCOMPARE(readFile(work.filePath("starts")), QByteArray("started\n"));
+
+        const QDir dumps(work.filePath("cache/lumvik-host-example/dumps"));
+        const QStringList files = dumps.entryList(QDir::Files);
+        QVERIFY2(files.size() == 1, qPrintable(context + ": " + files.join(", ")));
+        QByteArray maps;
+        const QString layout = checkDumpLayout(readFile(dumps.filePath(files[0])), SIGSEGV, SEGV_MAPERR, hostPid, maps);
+        QVERIFY2(layout.isEmpty(), qPrintable(context + ": " + layout));
+    }
 }
 
 QTEST_GUILESS_MAIN(HostAppTest)

@@ -53,4 +53,29 @@ status=$?
 set -e
 [ "$status" -eq 0 ] || { echo "with six arguments the installed program exited with $status, not 0" >&2; exit 1; }
 grep -q '"visible": true' "$stage/robot.json" || { echo "the installed program showed no dialog" >&2; exit 1; }
-echo "installed into a staging folder; the installed program runs"
+# The host example builds alone from the installed documentation folder. The reporter it
+# starts is a cache variable, by default the program this install put in place.
+examples="$doc/examples/host-app"
+cmake -S "$examples" -B "$stage/host-default" >"$stage/host.log" 2>&1 || { cat "$stage/host.log" >&2; exit 1; }
+grep -qx 'CRASHREPORTER_EXECUTABLE:FILEPATH=/usr/libexec/crashreporter/crashreporter' "$stage/host-default/CMakeCache.txt" \
+  || { echo "the example's default reporter is not the installed program:" >&2; grep CRASHREPORTER_EXECUTABLE "$stage/host-default/CMakeCache.txt" >&2; exit 1; }
+# A stand-in reporter that outlives the host for a while, as the dialog would.
+cat >"$stage/reporter" <<'STUB'
+#!/bin/sh
+echo $$ > "$STAGE/reporter.pid"
+exec sleep 10
+STUB
+chmod +x "$stage/reporter"
+cmake -S "$examples" -B "$stage/host-build" -DCRASHREPORTER_EXECUTABLE="$stage/reporter" >"$stage/host.log" 2>&1 \
+  && cmake --build "$stage/host-build" -j 4 >>"$stage/host.log" 2>&1 || { cat "$stage/host.log" >&2; exit 1; }
+# A launcher that reads the host's output through a pipe is not kept waiting by the reporter.
+start=$(date +%s%N)
+set +e
+(ulimit -c 0; STAGE="$stage" XDG_CACHE_HOME="$stage/cache" timeout 20 "$stage/host-build/host-app" --crash segv 2>&1 | cat >/dev/null)
+set -e
+elapsed_ms=$(( ($(date +%s%N) - start) / 1000000 ))
+for _ in $(seq 50); do [ -s "$stage/reporter.pid" ] && break; sleep 0.1; done
+[ -s "$stage/reporter.pid" ] || { echo "the standalone host did not start the reporter named at configure" >&2; exit 1; }
+kill "$(cat "$stage/reporter.pid")" 2>/dev/null || true
+[ "$elapsed_ms" -lt 5000 ] || { echo "the piped host took $elapsed_ms ms: the reporter holds its output" >&2; exit 1; }
+echo "installed into a staging folder; the installed program runs; the host example builds from there"

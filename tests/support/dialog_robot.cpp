@@ -18,6 +18,8 @@
 //   the epoch, for measuring how soon the dialog answers; "lastActionAt", when the
 //   latest close-button, escape or close-window step began (written before it acts,
 //   since the process may end with it).
+//   The report's "uploadMs" is the time from the last "upload" click to the first
+//   message box being shown (the benchmark reads it).
 
 #include "messagebox_watcher.h"
 
@@ -30,6 +32,7 @@
 #include <QJsonObject>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTextEdit>
 #include <QThread>
@@ -69,8 +72,13 @@ public:
 protected:
     bool eventFilter(QObject* object, QEvent* event) override
     {
-        if (event->type() == QEvent::Show && qobject_cast<QMessageBox*>(object))
+        if (event->type() == QEvent::Show && qobject_cast<QMessageBox*>(object)) {
             shownAt.append(now());
+            if (uploadClock.isValid()) {
+                report[QStringLiteral("uploadMs")] = double(uploadClock.nsecsElapsed()) / 1e6;
+                uploadClock.invalidate();
+            }
+        }
         return false;
     }
 
@@ -108,6 +116,7 @@ private:
             child<QTextEdit>(dialog, "descriptionTextEdit")->setPlainText(argument);
         } else if (verb == QLatin1String("upload")) {
             const int boxesBefore = watcher.seen.size();
+            uploadClock.start();
             child<QPushButton>(dialog, "uploadButton")->click();
             waitFor([this, boxesBefore] { return watcher.seen.size() > boxesBefore && !QApplication::activeModalWidget(); },
                     [this] { report[QStringLiteral("afterUpload")] = state(); });
@@ -236,6 +245,7 @@ private:
     QWidget* dialog = nullptr;
     QStringList pending;
     QElapsedTimer waiting;
+    QElapsedTimer uploadClock;
     QJsonObject report;
     MessageBoxWatcher watcher;
     QVector<double> shownAt;

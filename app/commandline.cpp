@@ -1,0 +1,104 @@
+#include "app/commandline.h"
+
+#include "app/displaycheck.h"
+#include "app/qtoptions.h"
+#include "settings.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace commandline {
+namespace {
+
+constexpr std::size_t requiredArguments = 7;  // the program path and positions 1 to 6
+
+std::string programName(const std::vector<std::string>& arguments)
+{
+    const std::string path = arguments.empty() || arguments[0].empty() ? "crashreporter" : arguments[0];
+    return path.substr(path.rfind('/') + 1);
+}
+
+std::string usageLine(const std::string& program)
+{
+    return "usage: " + program
+           + " PRODUCT VERSION OS UI-LANGUAGE DUMP-DIRECTORY DUMP-ID [DESCRIPTION [UPLOAD-ALLOWED]] [Qt options]\n";
+}
+
+std::string helpText(const std::string& program)
+{
+    return usageLine(program) + "       " + program + " --help | --version\n"
+           + "Shows the crash-report dialog for DUMP-DIRECTORY/DUMP-ID.dmp, uploads it on request,\n"
+             "and removes the dump when the dialog closes.\n"
+             "  --help     show this text\n"
+             "  --version  show the version and the build's upload address, CA bundle, title and support address\n"
+             "Exit status: 0 the dialog was closed, 1 fewer than six arguments, 69 no display (the dump is kept).\n";
+}
+
+std::string versionText()
+{
+    const std::string authorities =
+        Settings::reportServerCaFile[0] ? Settings::reportServerCaFile : "system authorities";
+    return std::string("crashreporter ") + CRASHREPORTER_VERSION + "\n"
+           + "Upload address: " + Settings::reportUploadUrl + "\n"
+           + "CA bundle: " + authorities + "\n"
+           + "Window title: " + Settings::dialogTitle + "\n"
+           + "Support address: " + Settings::supportEmailAddress + "\n";
+}
+
+// The dump as the dialog names it: an empty directory is the current one.
+std::string dumpPath(const std::vector<std::string>& arguments)
+{
+    const std::string& directory = arguments[5];
+    return (directory.empty() ? std::string(".") : directory) + "/" + arguments[6] + ".dmp";
+}
+
+int say(std::FILE* stream, const std::string& text, int exitCode)
+{
+    std::fputs(text.c_str(), stream);
+    std::fflush(stream);
+    return exitCode;
+}
+
+}  // namespace
+
+Answer answerWithoutDisplay(int argc, char* argv[])
+{
+    std::vector<std::string> argumentList;
+    for (int i = 0; i < argc && argv[i]; ++i)
+        argumentList.emplace_back(argv[i]);
+
+    std::vector<std::string> unreachable;
+    std::shared_ptr<void> heldDisplay;
+    const qtoptions::Scan scan = qtoptions::scan(argumentList, qtoptions::platformEnvironment(),
+                                                 [&](const qtoptions::PlatformAttempt& attempt) {
+                                                     const DisplayCheck check = DisplayCheck::of(attempt);
+                                                     if (!check.reachable)
+                                                         unreachable.push_back(attempt.name + ": " + check.reason);
+                                                     heldDisplay = check.connection;
+                                                     return check.reachable;
+                                                 });
+    const std::vector<std::string>& arguments = scan.arguments;
+    const std::string program = programName(argumentList);
+
+    if (arguments.size() == 2 && arguments[1] == "--help")
+        return {say(stdout, helpText(program), 0), nullptr};
+    if (arguments.size() == 2 && arguments[1] == "--version")
+        return {say(stdout, versionText(), 0), nullptr};
+    if (arguments.size() < requiredArguments)
+        return {say(stderr, usageLine(program), exitUsage), nullptr};
+    if (scan.platform.empty()) {
+        std::string causes;
+        for (const std::string& cause : unreachable)
+            causes += (causes.empty() ? "" : "; ") + cause;
+        if (causes.empty())
+            causes = "no platform plugin named";
+        return {say(stderr,
+                    program + ": no display (" + causes + "); the report is kept at " + dumpPath(arguments) + "\n",
+                    exitNoDisplay),
+                nullptr};
+    }
+    return {std::nullopt, heldDisplay};
+}
+
+}  // namespace commandline
