@@ -36,6 +36,8 @@ QString FailureDetails::describe(const transport::TransferFailure& failure, cons
     case Cause::CouldNotConnect:
         return reason.isEmpty() ? tr("Could not connect to %1.").arg(host)
                                 : tr("Could not connect to %1: %2.").arg(host, reason);
+    case Cause::AuthoritiesUnavailable:
+        return tr("The file of trusted certificate authorities is missing, not a regular file, or cannot be read.");
     case Cause::TlsRefused:
         return reason.isEmpty() ? tr("The server's certificate was not accepted.")
                                 : tr("The server's certificate was not accepted: %1.").arg(reason);

@@ -170,6 +170,10 @@ The report only contains technical information on the running environment and so
         <translation>يبدو أن الخادم متوقف. يرجى إرسال التقرير إلى %1.</translation>
     </message>
     <message>
+        <source>The file of trusted certificate authorities is missing, not a regular file, or cannot be read.</source>
+        <translation>ملف سلطات الشهادات الموثوقة مفقود، أو ليس ملفًا عاديًا، أو تتعذر قراءته.</translation>
+    </message>
+    <message>
         <source>The server&apos;s whole answer is in the details.</source>
         <translation>الرد الكامل من الخادم موجود في التفاصيل.</translation>
     </message>

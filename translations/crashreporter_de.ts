@@ -170,6 +170,10 @@ Der Bericht enthält nur technische Informationen über die Laufzeitumgebung und
         <translation>Der Server scheint nicht erreichbar zu sein. Bitte senden Sie den Bericht an %1.</translation>
     </message>
     <message>
+        <source>The file of trusted certificate authorities is missing, not a regular file, or cannot be read.</source>
+        <translation>Die Datei der vertrauenswürdigen Zertifizierungsstellen fehlt, ist keine reguläre Datei oder kann nicht gelesen werden.</translation>
+    </message>
+    <message>
         <source>The server&apos;s whole answer is in the details.</source>
         <translation>Die vollständige Antwort des Servers steht in den Details.</translation>
     </message>

@@ -170,6 +170,10 @@ The report contains only technical information about the running environment and
         <translation>The server seems to be down. Please send the report to %1.</translation>
     </message>
     <message>
+        <source>The file of trusted certificate authorities is missing, not a regular file, or cannot be read.</source>
+        <translation>The file of trusted certificate authorities is missing, not a regular file, or cannot be read.</translation>
+    </message>
+    <message>
         <source>The server&apos;s whole answer is in the details.</source>
         <translation>The server&apos;s whole answer is in the details.</translation>
     </message>

@@ -170,6 +170,10 @@ El informe solo contiene información técnica sobre el entorno de ejecución y 
         <translation>Parece que el servidor no está disponible. Envíe el informe a %1.</translation>
     </message>
     <message>
+        <source>The file of trusted certificate authorities is missing, not a regular file, or cannot be read.</source>
+        <translation>El archivo de autoridades de certificación de confianza no existe, no es un archivo normal o no se puede leer.</translation>
+    </message>
+    <message>
         <source>The server&apos;s whole answer is in the details.</source>
         <translation>La respuesta completa del servidor está en los detalles.</translation>
     </message>

@@ -170,6 +170,10 @@ Le rapport contient uniquement des informations techniques sur l&apos;environnem
         <translation>Le serveur semble indisponible. Veuillez envoyer le rapport à %1.</translation>
     </message>
     <message>
+        <source>The file of trusted certificate authorities is missing, not a regular file, or cannot be read.</source>
+        <translation>Le fichier des autorités de certification de confiance est absent, n&apos;est pas un fichier ordinaire ou ne peut pas être lu.</translation>
+    </message>
+    <message>
         <source>The server&apos;s whole answer is in the details.</source>
         <translation>La réponse complète du serveur figure dans les détails.</translation>
     </message>

@@ -170,6 +170,10 @@ La segnalazione contiene solo informazioni tecniche sull&apos;ambiente di esecuz
         <translation>Il server sembra non disponibile. Invii la segnalazione a %1.</translation>
     </message>
     <message>
+        <source>The file of trusted certificate authorities is missing, not a regular file, or cannot be read.</source>
+        <translation>Il file delle autorità di certificazione attendibili manca, non è un file normale o non può essere letto.</translation>
+    </message>
+    <message>
         <source>The server&apos;s whole answer is in the details.</source>
         <translation>La risposta completa del server è nei dettagli.</translation>
     </message>

@@ -170,6 +170,10 @@ The report only contains technical information on the running environment and so
         <translation>サーバーがダウンしているようです。レポートを %1 宛てに送信してください。</translation>
     </message>
     <message>
+        <source>The file of trusted certificate authorities is missing, not a regular file, or cannot be read.</source>
+        <translation>信頼する認証局のファイルが存在しないか、通常のファイルではないか、読み取れません。</translation>
+    </message>
+    <message>
         <source>The server&apos;s whole answer is in the details.</source>
         <translation>サーバーの応答全体は詳細に表示されています。</translation>
     </message>

@@ -170,6 +170,10 @@ The report only contains technical information on the running environment and so
         <translation>서버가 다운된 것 같습니다. 보고서를 %1(으)로 보내 주십시오.</translation>
     </message>
     <message>
+        <source>The file of trusted certificate authorities is missing, not a regular file, or cannot be read.</source>
+        <translation>신뢰할 수 있는 인증 기관 파일이 없거나, 일반 파일이 아니거나, 읽을 수 없습니다.</translation>
+    </message>
+    <message>
         <source>The server&apos;s whole answer is in the details.</source>
         <translation>서버의 전체 응답은 자세한 내용에 있습니다.</translation>
     </message>

@@ -170,6 +170,10 @@ Raport zawiera wyłącznie informacje techniczne o środowisku uruchomieniowym i
         <translation>Serwer wydaje się niedostępny. Wyślij raport na adres %1.</translation>
     </message>
     <message>
+        <source>The file of trusted certificate authorities is missing, not a regular file, or cannot be read.</source>
+        <translation>Brak pliku zaufanych urzędów certyfikacji, nie jest on zwykłym plikiem lub nie można go odczytać.</translation>
+    </message>
+    <message>
         <source>The server&apos;s whole answer is in the details.</source>
         <translation>Pełna odpowiedź serwera znajduje się w szczegółach.</translation>
     </message>

@@ -170,6 +170,10 @@ O relatório contém apenas informações técnicas sobre o ambiente de execuç�
         <translation>O servidor parece estar fora do ar. Envie o relatório para %1.</translation>
     </message>
     <message>
+        <source>The file of trusted certificate authorities is missing, not a regular file, or cannot be read.</source>
+        <translation>O arquivo de autoridades certificadoras confiáveis não existe, não é um arquivo comum ou não pode ser lido.</translation>
+    </message>
+    <message>
         <source>The server&apos;s whole answer is in the details.</source>
         <translation>A resposta completa do servidor está nos detalhes.</translation>
     </message>

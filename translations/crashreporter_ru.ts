@@ -170,6 +170,10 @@ The report only contains technical information on the running environment and so
         <translation>Похоже, сервер недоступен. Отправьте отчёт на адрес %1.</translation>
     </message>
     <message>
+        <source>The file of trusted certificate authorities is missing, not a regular file, or cannot be read.</source>
+        <translation>Файл доверенных центров сертификации отсутствует, не является обычным файлом или не может быть прочитан.</translation>
+    </message>
+    <message>
         <source>The server&apos;s whole answer is in the details.</source>
         <translation>Полный ответ сервера приведён в подробностях.</translation>
     </message>

@@ -170,6 +170,10 @@ The report only contains technical information on the running environment and so
         <translation>服务器似乎已停止运行。请将报告发送至 %1。</translation>
     </message>
     <message>
+        <source>The file of trusted certificate authorities is missing, not a regular file, or cannot be read.</source>
+        <translation>受信任的证书颁发机构文件不存在、不是普通文件或无法读取。</translation>
+    </message>
+    <message>
         <source>The server&apos;s whole answer is in the details.</source>
         <translation>服务器的完整回复见详细信息。</translation>
     </message>

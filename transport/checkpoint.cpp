@@ -1,5 +1,7 @@
 #include "transport/checkpoint.h"
 
+#include "transport/regularfile.h"
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -27,17 +29,12 @@ using ScopedFile = std::unique_ptr<std::FILE, FileCloser>;
 // belongs cannot hold the dialog; only a regular file is read.
 ScopedFile openForReading(const std::string& path)
 {
-    if (path.empty())
+    std::optional<RegularFile> regular = RegularFile::open(path);
+    if (!regular)
         return nullptr;
-    const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (descriptor < 0)
-        return nullptr;
-    struct stat status {};
-    std::FILE* file = nullptr;
-    if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode))
-        file = ::fdopen(descriptor, "r");
-    if (!file)
-        ::close(descriptor);
+    std::FILE* file = ::fdopen(regular->descriptor(), "r");
+    if (file)
+        regular->release();  // the stream closes it now
     return ScopedFile(file);
 }
 

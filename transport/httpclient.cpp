@@ -148,9 +148,10 @@ std::int32_t parseStatusLine(std::string_view line)
 // the next send fail; libcurl then gives up without reading the answer that
 // already arrived. It still waits in the socket, so its status line is taken
 // from there as the socket closes. Its limit: plain HTTP only (over TLS the
-// bytes in the socket are encrypted), only when libcurl saw no header at all
-// and the exchange ended in a send error; then only the status is known, and
-// never its entity.
+// bytes in the socket are encrypted, and the reset has ended the session that
+// could decrypt them; the collector must read the body before it closes), only
+// when libcurl saw no header at all and the exchange ended in a send error; then
+// only the status is known, and never its entity.
 class EarlyStatusRescue {
 public:
     void arm() { armed = true; }
@@ -341,6 +342,9 @@ HttpRequest::HttpRequest(const std::string& userAgent, const UrlComponents& targ
         && curl_easy_setopt(h, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1)) == CURLE_OK
         && curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get()) == CURLE_OK
         && curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L) == CURLE_OK
+        // A cancel during name resolution must not wait for getaddrinfo(): libcurl
+        // then leaves its resolver thread to end by itself instead of joining it.
+        && curl_easy_setopt(h, CURLOPT_QUICK_EXIT, 1L) == CURLE_OK
         && curl_easy_setopt(h, CURLOPT_CLOSESOCKETFUNCTION, Transfer::closeSocket) == CURLE_OK
         // A proxy's answer to CONNECT is not the server's reply.
         && curl_easy_setopt(h, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L) == CURLE_OK
@@ -361,12 +365,15 @@ bool HttpRequest::addHeader(const std::string& line)
     return curl_easy_setopt(handle.get(), CURLOPT_HTTPHEADER, headers.get()) == CURLE_OK;
 }
 
-bool HttpRequest::trustOnly(const std::string& pemFile)
+bool HttpRequest::trustOnly(const std::string& pemBundle)
 {
-    if (!handle || pemFile.empty())
+    if (!handle)
         return false;
-    // libcurl copies both strings; a null CA path drops the system's certificate folder.
-    return curl_easy_setopt(handle.get(), CURLOPT_CAINFO, pemFile.c_str()) == CURLE_OK
+    // From memory, so that the TLS library opens no file of ours while it connects:
+    // an open() there cannot be cancelled. The blob takes the place of the CA file;
+    // libcurl copies it, and a null CA path drops the system's certificate folder.
+    curl_blob bundle{const_cast<char*>(pemBundle.data()), pemBundle.size(), CURL_BLOB_COPY};
+    return curl_easy_setopt(handle.get(), CURLOPT_CAINFO_BLOB, &bundle) == CURLE_OK
         && curl_easy_setopt(handle.get(), CURLOPT_CAPATH, nullptr) == CURLE_OK;
 }
 

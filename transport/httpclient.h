@@ -80,10 +80,10 @@ public:
     // A complete header line without line end, e.g. "Content-Type: text/plain".
     bool addHeader(const std::string& line);
 
-    // Trusts only the authorities in this PEM bundle, in place of the system's.
-    // Certificate and host-name checks stay on; a bundle that cannot be read fails
-    // the exchange rather than fall back.
-    bool trustOnly(const std::string& pemFile);
+    // Trusts only the authorities in this PEM bundle (its bytes, not a path), in
+    // place of the system's. Certificate and host-name checks stay on; a bundle that
+    // holds no certificate fails the exchange rather than fall back.
+    bool trustOnly(const std::string& pemBundle);
 
     // The send bound covers connecting and sending the body, the receive
     // bound the wait for the reply and its reading: each is the longest time

@@ -3,11 +3,10 @@
 
 #include "transport/multipartbody.h"
 
+#include "transport/regularfile.h"
 #include "transport/utfconversion.h"
 
-#include <fcntl.h>
 #include <sys/random.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -133,18 +132,11 @@ bool boundaryInTexts(const std::string& boundary, const FormFields& fields, cons
 
 std::optional<UploadFile> UploadFile::open(const std::string& path)
 {
-    if (path.empty())
+    std::optional<RegularFile> file = RegularFile::open(path);
+    if (!file)
         return std::nullopt;
-    // Without O_NONBLOCK, opening a FIFO waits for a writer that may never come.
-    const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (descriptor < 0)
-        return std::nullopt;
-    struct stat status {};
-    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
-        ::close(descriptor);
-        return std::nullopt;
-    }
-    return UploadFile(descriptor, static_cast<std::uint64_t>(status.st_size));
+    const std::uint64_t length = file->size();
+    return UploadFile(file->release(), length);
 }
 
 UploadFile::UploadFile(UploadFile&& other) noexcept

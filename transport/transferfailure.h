@@ -14,6 +14,7 @@ struct TransferFailure {
         FileUnavailable, // the report file is missing, not a regular file, or cannot be opened
         FileChanged,     // the report file delivered less than its length while it was sent
         CouldNotConnect, // host name not resolved, connection refused or not made in time
+        AuthoritiesUnavailable, // the bundle of trusted authorities is missing, not a regular file or unreadable
         TlsRefused,      // the TLS handshake failed or the server's certificate was not accepted
         NoAnswer,        // nothing moved for longer than the idle bound, or the reply took longer (idleLimitSeconds)
         SendFailed,      // the exchange broke off for another reason

@@ -1,6 +1,7 @@
 #include "transport/uploadexchange.h"
 
 #include "transport/multipartbody.h"
+#include "transport/regularfile.h"
 #include "transport/transferobserver.h"
 #include "transport/uploadurl.h"
 #include "transport/utfconversion.h"
@@ -15,6 +16,10 @@ namespace {
 using Cause = TransferFailure::Cause;
 
 constexpr char userAgent[] = "CrashReporter/1.0 (Linux)";
+
+// The longest bundle libcurl takes from memory (its CURL_MAX_INPUT_LENGTH); the
+// system's own holds some 200 KB.
+constexpr std::size_t maxAuthoritiesSize = 8000000;
 
 // Keeps the progress an observer sees from falling when the body is sent again
 // with a new boundary.
@@ -119,6 +124,13 @@ UploadResult UploadExchange::run(const UploadRequest& request, TransferObserver*
     if (uploadUrlProblem(toUtf8(request.url), target))
         return failed(Cause::InvalidRequest, target.host);
     const bool secure = target.scheme == u"https";
+    // Read here, once, as the dump is: the TLS library would block in opening a FIFO.
+    std::optional<std::string> authorities;
+    if (secure && !request.trustedAuthorities.empty()) {
+        authorities = readRegularFile(request.trustedAuthorities, maxAuthoritiesSize);
+        if (!authorities)
+            return failed(Cause::AuthoritiesUnavailable, target.host);
+    }
 
     std::optional<SteadyProgress> steadyProgress;
     if (observer)
@@ -127,7 +139,7 @@ UploadResult UploadExchange::run(const UploadRequest& request, TransferObserver*
         HttpRequest exchange(userAgent, target, secure, bounds);
         if (!exchange.isOpen())
             return failed(Cause::SendFailed, target.host);
-        if (!request.trustedAuthorities.empty() && !exchange.trustOnly(request.trustedAuthorities))
+        if (authorities && !exchange.trustOnly(*authorities))
             return failed(Cause::TlsRefused, target.host);
 
         const std::u16string boundary = boundaries.next();

@@ -19,7 +19,8 @@ enum class SendResult { Failed = 0, Rejected = 1, Succeeded = 2, Throttled = 3 }
 // What one upload sends, and where.
 struct UploadRequest {
     std::u16string url;              // scheme, host, optional port, path (and query)
-    std::string trustedAuthorities;  // a PEM bundle trusted for https in place of the system's; empty: the system's
+    std::string trustedAuthorities;  // the path of a PEM bundle trusted for https in place of the system's;
+                                     // empty: the system's
     FormFields fields;               // sent in key order
     std::string dumpPath;            // the file system's own bytes; also sent, escaped, as the filename
     std::u16string filePartName = u"upload_file_minidump";

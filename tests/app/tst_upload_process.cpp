@@ -17,12 +17,15 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <future>
+
 class UploadProcessTest : public QObject {
     Q_OBJECT
 
 private slots:
     void uploadsToReportServerThenCloses();
     void dumpInADirectoryNamedInBytesThatAreNotUtf8();
+    void twoDialogsUploadingAtOnceBothCount();
     void closingDuringUploadEndsIt_data();
     void closingDuringUploadEndsIt();
 };
@@ -116,6 +119,43 @@ void UploadProcessTest::dumpInADirectoryNamedInBytesThatAreNotUtf8()
              request.parts[4].headers.toPercentEncoding(" /=;:\"-").constData());
     struct stat status {};
     QVERIFY2(::stat(dumpPath.constData(), &status) != 0 && errno == ENOENT, "the dump must be gone after close");
+}
+
+// Two programs started together in one folder, as two crashed applications would
+// start them: each reads the checkpoint before its upload and records after it, so
+// without the lock and the re-read under it the later one would overwrite the first.
+void UploadProcessTest::twoDialogsUploadingAtOnceBothCount()
+{
+    QTemporaryDir work;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("REPORT_STORE", work.filePath("reports"));
+    ServerProcess server("timeout",
+                         {"60", "php", "-S", QString("127.0.0.1:%1").arg(TEST_SERVER_PORT), "-t", REPORT_SERVER_ROOT},
+                         "started", environment);
+    QVERIFY2(server.isReady(), server.log().constData());
+    for (const QString folder : {"dumps-1", "dumps-2"}) {
+        QVERIFY(QDir(work.path()).mkdir(folder));
+        QVERIFY(!writeSampleDump(work.filePath(folder + "/e0c4-19.dmp")).isEmpty());
+    }
+
+    const auto upload = [&work](const QString& folder) {
+        return runCrashReporter(
+            {"Lumvik Studio", "3.2.1", "Linux 6.1 x86_64", "en", work.filePath(folder), "e0c4-19", "", "1"},
+            {"upload", "close-button"}, work.path());
+    };
+    std::future<RobotRun> first = std::async(std::launch::async, upload, QStringLiteral("dumps-1"));
+    std::future<RobotRun> second = std::async(std::launch::async, upload, QStringLiteral("dumps-2"));
+    for (const RobotRun& run : {first.get(), second.get()}) {
+        QVERIFY2(run.finished, run.standardError.constData());
+        QCOMPARE(run.exitCode, 0);
+        const QJsonArray boxes = run.report.value("messageBoxes").toArray();
+        QCOMPARE(boxes.size(), 1);
+        const QString reply = boxes[0].toObject().value("text").toString();
+        QVERIFY2(reply.startsWith("Thank you. Your report was received as "), qPrintable(reply));
+    }
+    QCOMPARE(QDir(work.filePath("reports")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 2);
+    const QString today = QDateTime::currentDateTimeUtc().date().toString("yyyyMMdd");
+    QCOMPARE(readFile(work.filePath("checkpoint")), ("GBP1\n" + today + "\n2\n").toLatin1());
 }
 
 void UploadProcessTest::closingDuringUploadEndsIt_data()

@@ -416,6 +416,9 @@ void DialogTest::failureDetailsNameTheCause_data()
         << "Could not connect to reports.example.com: Could not resolve host: reports.example.com.";
     QTest::newRow("no words from libcurl") << int(Cause::TlsRefused) << 0 << "h" << ""
                                            << "The server's certificate was not accepted.";
+    QTest::newRow("trusted authorities unreadable")
+        << int(Cause::AuthoritiesUnavailable) << 0 << "h" << ""
+        << "The file of trusted certificate authorities is missing, not a regular file, or cannot be read.";
     QTest::newRow("a host with place markers is taken as it is")
         << int(Cause::CouldNotConnect) << 0 << "%2%1" << "refused" << "Could not connect to %2%1: refused.";
     QTest::newRow("report file changed") << int(Cause::FileChanged) << 0 << "" << ""

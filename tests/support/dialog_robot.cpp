@@ -9,12 +9,15 @@
 //                    start-upload (click "Upload" only) |
 //                    wait-progress (wait until the upload's progress shows) |
 //                    wait-idle (wait until "Upload" is enabled again) |
-//                    wait-for <path> (until that file exists) |
+//                    wait-for <path> (until that file exists) | pause <ms> |
 //                    cancel | close-button | escape | close-window
 //                  A step that waits gives up after 30 s; upload, wait-progress and
 //                  wait-idle then record "timedOut".
-//   The report's "boxShownAt" lists when each message box was shown, in seconds
-//   since the epoch, for measuring how soon an outcome reaches the user.
+//   The report's "boxShownAt" lists when each message box was shown, and "stepsDoneAt"
+//   when each step was done (a waiting step: when its wait ended), in seconds since
+//   the epoch, for measuring how soon the dialog answers; "lastActionAt", when the
+//   latest close-button, escape or close-window step began (written before it acts,
+//   since the process may end with it).
 //   The report's "uploadMs" is the time from the last "upload" click to the first
 //   message box being shown (the benchmark reads it).
 
@@ -70,8 +73,7 @@ protected:
     bool eventFilter(QObject* object, QEvent* event) override
     {
         if (event->type() == QEvent::Show && qobject_cast<QMessageBox*>(object)) {
-            const auto now = std::chrono::system_clock::now().time_since_epoch();
-            shownAt.append(std::chrono::duration<double>(now).count());
+            shownAt.append(now());
             if (uploadClock.isValid()) {
                 report[QStringLiteral("uploadMs")] = double(uploadClock.nsecsElapsed()) / 1e6;
                 uploadClock.invalidate();
@@ -127,24 +129,48 @@ private:
         } else if (verb == QLatin1String("wait-idle")) {
             waitFor([this] { return child<QWidget>(dialog, "uploadButton")->isEnabled(); }, [] {});
             return;
+        } else if (verb == QLatin1String("pause")) {
+            QTimer::singleShot(argument.toInt(), this, [this] {
+                stepDone();
+                writeReport();
+                next();
+            });
+            return;
         } else if (verb == QLatin1String("cancel")) {
             child<QPushButton>(dialog, "cancelButton")->click();
         } else if (verb == QLatin1String("close-button")) {
-            writeReport();
+            actingNow();
             child<QPushButton>(dialog, "pushButtonClose")->click();
         } else if (verb == QLatin1String("escape")) {
-            writeReport();
+            actingNow();
             QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
             QApplication::sendEvent(dialog, &press);
         } else if (verb == QLatin1String("close-window")) {
-            writeReport();
+            actingNow();
             // What the window system sends when its close button is pressed.
             QCloseEvent close;
             QApplication::sendEvent(dialog->windowHandle(), &close);
         }
+        stepDone();
         recordBoxes();
         writeReport();
         QTimer::singleShot(0, this, &Robot::next);
+    }
+
+    static double now()
+    {
+        return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+    }
+
+    void stepDone() { doneAt.append(now()); }
+
+    // Before a step that may end the process: the report then has what came before,
+    // and "lastActionAt" says when that step began.
+    void actingNow()
+    {
+        recordBoxes();
+        report[QStringLiteral("lastActionAt")] = now();
+        writeReport();
     }
 
     // Polls until `done` holds, then runs `then` and goes on with the next step.
@@ -164,6 +190,7 @@ private:
             if (timedOut)
                 report[QStringLiteral("timedOut")] = true;
             then();
+            stepDone();
             recordBoxes();
             writeReport();
             QTimer::singleShot(0, this, &Robot::next);
@@ -202,6 +229,10 @@ private:
         for (double time : shownAt)
             times.append(time);
         report[QStringLiteral("boxShownAt")] = times;
+        QJsonArray steps;
+        for (double time : doneAt)
+            steps.append(time);
+        report[QStringLiteral("stepsDoneAt")] = steps;
     }
 
     void writeReport()
@@ -218,6 +249,7 @@ private:
     QJsonObject report;
     MessageBoxWatcher watcher;
     QVector<double> shownAt;
+    QVector<double> doneAt;
 };
 
 void startRobot()

@@ -25,6 +25,10 @@ Usage:
                     small receive buffer, like a server behind a slow uplink
   --answer-after N  read only the head and N bytes of the body, answer at once and
                     close the connection with the rest of the body unread
+  --linger S        with --answer-after: after answering, read the rest of the body
+                    for up to S seconds before closing, as a careful collector does
+  --tls-certificate PEM, --tls-key KEY
+                    speak TLS with this certificate chain and key (https)
   --answer-at-once  answer as soon as the connection is accepted, before reading
                     anything (a plain HTTP server that no TLS client can talk to)
   --count-body      read the body and throw it away instead of keeping it; with
@@ -58,6 +62,7 @@ until killed or until --max-seconds have passed.
 import argparse
 import os
 import socket
+import ssl
 import struct
 import sys
 import threading
@@ -205,6 +210,8 @@ def misbehave(conn, args):
 
 def serve(conn, number, args, entity, held):
     try:
+        if args.tls:
+            conn = args.tls.wrap_socket(conn, server_side=True)
         if args.answer_at_once:
             answer(conn, args, entity)
             conn.shutdown(socket.SHUT_WR)
@@ -222,6 +229,12 @@ def serve(conn, number, args, entity, held):
                     break
                 got += len(chunk)
             answer(conn, args, entity)
+            if args.linger:
+                # Reads the rest before closing, so that the answer is not lost to a reset.
+                conn.settimeout(args.linger)
+                ends = time.monotonic() + args.linger
+                while time.monotonic() < ends and conn.recv(65536):
+                    pass
             conn.close()
             return
         if args.count_body:
@@ -277,7 +290,14 @@ def main():
     parser.add_argument("--port", type=int, default=0)
     parser.add_argument("--read-rate", type=float)
     parser.add_argument("--answer-times")
+    parser.add_argument("--linger", type=float, default=0)
+    parser.add_argument("--tls-certificate")
+    parser.add_argument("--tls-key")
     args = parser.parse_args()
+    args.tls = None
+    if args.tls_certificate:
+        args.tls = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        args.tls.load_cert_chain(args.tls_certificate, args.tls_key)
     entity = bytes.fromhex(args.body_hex) if args.body_hex is not None else args.body.encode("utf-8")
 
     deadline = threading.Timer(args.max_seconds, lambda: os._exit(0))

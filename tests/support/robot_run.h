@@ -4,6 +4,7 @@
 // returns how it ended and what the robot saw.
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -36,6 +37,7 @@ struct RobotRun {
     int exitCode = -1;
     QJsonObject report;      // empty when no dialog was ever shown
     QByteArray standardError;
+    double endedAt = 0;      // when the wait for its end returned, in seconds since the epoch
 };
 
 // Runs `program` with `arguments`, both given as QProcess takes them; the robot's
@@ -67,6 +69,7 @@ inline RobotRun runWithRobot(const QString& program, const QStringList& argument
 
     RobotRun run;
     run.finished = process.waitForFinished(timeoutMs);
+    run.endedAt = QDateTime::currentMSecsSinceEpoch() / 1000.0;
     if (!run.finished) {
         process.kill();  // by its own pid
         process.waitForFinished(5000);
@@ -80,6 +83,14 @@ inline RobotRun runWithRobot(const QString& program, const QStringList& argument
     return run;
 }
 
+// Runs `executable`, one of the program's builds.
+inline RobotRun runProgram(const QString& executable, const QStringList& arguments, const QStringList& steps,
+                           const QString& workingDirectory = QString(), int timeoutMs = 30000)
+{
+    return runWithRobot(executable, arguments, steps, workingDirectory, timeoutMs);
+}
+
+#ifdef CRASHREPORTER_EXECUTABLE
 inline RobotRun runCrashReporter(const QStringList& arguments, const QStringList& steps,
                                  const QString& workingDirectory = QString(), int timeoutMs = 30000)
 {
@@ -104,3 +115,4 @@ inline RobotRun runCrashReporterWithBytes(const QList<QByteArray>& arguments, co
     return runWithRobot(QStringLiteral("python3"), hex, steps, workingDirectory, timeoutMs,
                         QStringLiteral("ROBOT_PRELOAD"));
 }
+#endif

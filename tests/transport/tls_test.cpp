@@ -2,15 +2,23 @@
 // authority and certificates made by openssl for the tests.
 
 #include "transport/httpformupload.h"
+#include "transport/reportsender.h"
 
+#include "http_test_server_process.h"
 #include "http_test_temp_dir.h"
+#include "loopback_listener.h"
 #include "proxy_tinyproxy_process.h"
 #include "tls_report_server_process.h"
 #include "transport_test_util.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <future>
 
 namespace {
 
@@ -36,6 +44,7 @@ protected:
     {
         certificates = new testsupport::TempDir;
         certificatesMade = testsupport::makeTestCertificates(MAKE_TEST_CERTIFICATES, certificates->path());
+        std::ofstream(certificates->file("empty.pem")).flush();
     }
     static void TearDownTestSuite()
     {
@@ -149,9 +158,96 @@ INSTANTIATE_TEST_SUITE_P(Certificates, TlsRefusedTest,
                       RefusedCase{"Expired", "expired", "ca.pem"},
                       // The system's authorities do not know the tests' one.
                       RefusedCase{"SystemStoreDoesNotKnowTheAuthority", "server", ""},
-                      // A bundle that cannot be read never falls back to the system's.
-                      RefusedCase{"BundleMissing", "server", "no-such-bundle.pem"}),
+                      // A bundle without a certificate never falls back to the system's.
+                      RefusedCase{"BundleHoldsNoCertificate", "server", "server.key"},
+                      RefusedCase{"BundleIsEmpty", "server", "empty.pem"}),
     [](const ::testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
+
+// A bundle that is not a regular file, or is too large, is refused before anything
+// is sent, also a FIFO that nobody writes to, which the TLS library would wait for in
+// open(). Should the exchange still run after 5 s, a writer comes, so that the fault
+// fails the test rather than hang it.
+TEST_F(TlsTest, ABundleThatIsNotARegularFileIsRefusedAtOnce)
+{
+    const std::string fifo = work.file("authorities.fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string folder = work.file("authorities.d");
+    ASSERT_TRUE(std::filesystem::create_directory(folder));
+    // Past the 8,000,000 bytes libcurl takes from memory.
+    const std::string huge = work.file("huge.pem");
+    testutil::writeFile(huge, "");
+    std::filesystem::resize_file(huge, 8000001);
+    for (const std::string& bundle : {fifo, folder, work.file("no-such-bundle.pem"), huge}) {
+        SCOPED_TRACE(bundle);
+        testsupport::LoopbackListener listener;
+        ASSERT_TRUE(listener.listening());
+        const auto start = std::chrono::steady_clock::now();
+        auto exchange = std::async(std::launch::async, [&] {
+            return UploadExchange().run(
+                testutil::uploadRequest(listener.url("https"), reportFields, dumpPath, 20000, bundle));
+        });
+        if (exchange.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+            ADD_FAILURE() << "the exchange waits in opening the bundle";
+            std::ofstream writer(fifo);
+        }
+        const UploadResult result = exchange.get();
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+        EXPECT_EQ(result.result, SendResult::Failed);
+        EXPECT_EQ(result.failure.cause, TransferFailure::Cause::AuthoritiesUnavailable);
+        EXPECT_EQ(result.status, 0);
+        EXPECT_FALSE(listener.connectionArrived()) << "the bundle is read before connecting";
+    }
+}
+
+// A collector that refuses early (413) after reading only the head and 64 KiB of a
+// 64 MiB body. Over TLS the status can only be read through the TLS session, which
+// the collector's reset ends while the body still goes out: what arrived but was not
+// yet decrypted is lost with it. Closing at once then most often gives a broken
+// exchange, never a made-up status; reading the rest of the body before closing
+// (lingering) keeps the status, and the report counts as rejected.
+TEST_F(TlsTest, AnEarly413IsKeptWhenTheCollectorReadsTheBodyBeforeClosing)
+{
+    testutil::writeFile(dumpPath, std::string(64 * 1024 * 1024, 'x'));
+    const auto collector = [](const std::vector<std::string>& more) {
+        std::vector<std::string> options{"--status", "413", "--answer-after", "65536",
+                                         "--tls-certificate", certificate("server.pem"),
+                                         "--tls-key", certificate("server.key")};
+        options.insert(options.end(), more.begin(), more.end());
+        return std::make_unique<testsupport::HttpTestServerProcess>(options);
+    };
+    const auto urlOf = [](const testsupport::HttpTestServerProcess& server) {
+        return "https://127.0.0.1:" + std::to_string(server.port()) + "/upload.php";
+    };
+
+    const auto closesAtOnce = collector({});
+    ASSERT_TRUE(closesAtOnce->started());
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        SCOPED_TRACE(attempt);
+        const UploadResult result = UploadExchange().run(
+            testutil::uploadRequest(urlOf(*closesAtOnce), reportFields, dumpPath, 20000, certificate("ca.pem")));
+        EXPECT_EQ(result.result, SendResult::Failed);
+        if (result.status == 0) {
+            EXPECT_EQ(result.failure.cause, TransferFailure::Cause::SendFailed);
+            EXPECT_FALSE(result.failure.errorText.empty());
+        } else {
+            // The answer can still win the race now and then; it is then the real one.
+            EXPECT_EQ(result.status, 413);
+            EXPECT_EQ(result.failure.cause, TransferFailure::Cause::HttpStatus);
+        }
+    }
+
+    const auto lingers = collector({"--linger", "20"});
+    ASSERT_TRUE(lingers->started());
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        SCOPED_TRACE(attempt);
+        ReportSender sender(testutil::wide(work.file("checkpoint")));
+        const UploadResult result =
+            sender.send(testutil::uploadRequest(urlOf(*lingers), reportFields, dumpPath, 20000, certificate("ca.pem")));
+        EXPECT_EQ(result.result, SendResult::Rejected);
+        EXPECT_EQ(result.status, 413);
+        EXPECT_EQ(result.failure.cause, TransferFailure::Cause::HttpStatus);
+    }
+}
 
 TEST_F(TlsTest, HttpsGoesThroughTheProxyWithConnectAndNoProxyBypassesIt)
 {
