@@ -69,7 +69,7 @@ bool replaceFile(const std::string& path, const std::string& content)
     struct stat existing {};
     if (::lstat(path.c_str(), &existing) == 0 && S_ISDIR(existing.st_mode))
         return false;
-    TemporarySibling temporary(path, TemporarySibling::Naming::Numbered);
+    TemporarySibling temporary(path, TemporarySibling::Naming::Visible);
     if (!temporary.created() || ::fchmod(temporary.descriptor(), 0644) != 0
         || !writeAll(temporary.descriptor(), content) || ::fsync(temporary.descriptor()) != 0 || !temporary.close()
         || !temporary.renameTo(path))

@@ -34,7 +34,7 @@ std::optional<RegularFile> RegularFile::open(const std::string& path)
 
 TemporarySibling::TemporarySibling(const std::string& target, Naming naming)
 {
-    if (naming == Naming::Numbered) {
+    if (naming == Naming::Visible) {
         path = target + ".XXXXXX";
         file.reset(::mkostemp(&path[0], O_CLOEXEC));
     } else {

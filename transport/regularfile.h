@@ -55,8 +55,8 @@ private:
 class TemporarySibling {
 public:
     enum class Naming {
-        Numbered,  // "target.XXXXXX", readable by its owner alone
-        Hidden,    // ".target.xxxxxxxx.part", with the modes the umask leaves
+        Visible,  // "target.XXXXXX", six random characters; readable by its owner alone
+        Hidden,   // ".target.xxxxxxxx.part", with the modes the umask leaves
     };
 
     TemporarySibling(const std::string& target, Naming naming);
