@@ -1,8 +1,9 @@
 #include "app/displaycheck.h"
 
+#include "transport/regularfile.h"
+
 #include <sys/socket.h>
 #include <sys/un.h>
-#include <unistd.h>
 #include <xcb/xcb.h>
 
 #include <cstdlib>
@@ -32,26 +33,19 @@ DisplayCheck checkX(const qtoptions::PlatformAttempt& attempt)
 class Socket {
 public:
     Socket() : descriptor(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0)) {}
-    Socket(const Socket&) = delete;
-    Socket& operator=(const Socket&) = delete;
-    ~Socket()
-    {
-        if (descriptor >= 0)
-            ::close(descriptor);
-    }
 
     bool connectTo(const std::string& path)
     {
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
-        if (descriptor < 0 || path.size() >= sizeof address.sun_path)
+        if (!descriptor.valid() || path.size() >= sizeof address.sun_path)
             return false;
         std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-        return ::connect(descriptor, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+        return ::connect(descriptor.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
     }
 
 private:
-    int descriptor;
+    transport::Descriptor descriptor;
 };
 
 // libwayland-client's rule: WAYLAND_SOCKET hands over a connected socket; otherwise

@@ -10,26 +10,20 @@
 
 WakeUpSignal::WakeUpSignal() : fd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
 
-WakeUpSignal::~WakeUpSignal()
-{
-    if (fd >= 0)
-        ::close(fd);
-}
-
 void WakeUpSignal::raise()
 {
     const std::uint64_t one = 1;
     // Only a full counter refuses, and then the watcher is woken already.
-    if (fd >= 0)
-        while (::write(fd, &one, sizeof one) < 0 && errno == EINTR) {
+    if (fd.valid())
+        while (::write(fd.get(), &one, sizeof one) < 0 && errno == EINTR) {
         }
 }
 
 void WakeUpSignal::clear()
 {
     std::uint64_t count = 0;
-    if (fd >= 0)
-        while (::read(fd, &count, sizeof count) < 0 && errno == EINTR) {
+    if (fd.valid())
+        while (::read(fd.get(), &count, sizeof count) < 0 && errno == EINTR) {
         }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "transport/regularfile.h"
+
 #include <QObject>
 #include <QTimer>
 
@@ -16,16 +18,13 @@ class QSocketNotifier;
 class WakeUpSignal {
 public:
     WakeUpSignal();
-    ~WakeUpSignal();
-    WakeUpSignal(const WakeUpSignal&) = delete;
-    WakeUpSignal& operator=(const WakeUpSignal&) = delete;
 
-    int descriptor() const { return fd; }  // -1 when the system gave none
+    int descriptor() const { return fd.get(); }  // -1 when the system gave none
     void raise();
     void clear();
 
 private:
-    int fd;
+    transport::Descriptor fd;
 };
 
 // Work for a thread of its own, which touches no Qt object. Everything it shares with

@@ -1,5 +1,7 @@
 #include "dialog/copytask.h"
 
+#include "transport/regularfile.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,82 +9,14 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
-#include <cstdio>
 #include <memory>
-#include <random>
 #include <utility>
 #include <vector>
 
 namespace {
 
-// A descriptor closed when it goes.
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd = -1) : fd(fd) {}
-    ~FileDescriptor() { closeNow(); }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-
-    int get() const { return fd; }
-    void reset(int opened)
-    {
-        closeNow();
-        fd = opened;
-    }
-    bool valid() const { return fd >= 0; }
-    // False when the close reports a failed write.
-    bool closeNow()
-    {
-        const int closing = std::exchange(fd, -1);
-        return closing < 0 || ::close(closing) == 0;
-    }
-
-private:
-    int fd;
-};
-
-// The temporary file beside the target, removed unless it was given the target's name.
-class TemporarySibling {
-public:
-    explicit TemporarySibling(const std::string& target)
-    {
-        const std::size_t slash = target.rfind('/');
-        const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-        const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-        std::random_device random;
-        for (int attempt = 0; attempt < 16 && !file.valid(); ++attempt) {
-            char suffix[16];
-            std::snprintf(suffix, sizeof suffix, ".%08x", unsigned(random()));
-            path = folder + "." + name + suffix + ".part";
-            // 0666 before the umask, as for any file the user saves.
-            file.reset(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-            if (!file.valid() && errno != EEXIST)
-                break;
-        }
-        if (!file.valid())
-            path.clear();  // never ours to remove
-    }
-    ~TemporarySibling()
-    {
-        file.closeNow();
-        if (!renamed && !path.empty())
-            ::unlink(path.c_str());
-    }
-    TemporarySibling(const TemporarySibling&) = delete;
-    TemporarySibling& operator=(const TemporarySibling&) = delete;
-
-    FileDescriptor& descriptor() { return file; }
-    bool renameTo(const std::string& target)
-    {
-        renamed = ::rename(path.c_str(), target.c_str()) == 0;
-        return renamed;
-    }
-
-private:
-    std::string path;
-    FileDescriptor file;
-    bool renamed = false;
-};
+using transport::Descriptor;
+using transport::TemporarySibling;
 
 constexpr std::size_t pieceSize = 8 << 20;  // a few milliseconds of copying: Cancel acts between pieces
 
@@ -112,7 +46,7 @@ private:
 
 CopyOutcome CopyWorker::copy()
 {
-    FileDescriptor source(::open(sourcePath.c_str(), O_RDONLY | O_CLOEXEC));
+    Descriptor source(::open(sourcePath.c_str(), O_RDONLY | O_CLOEXEC));
     struct stat sourceStatus {};
     if (!source.valid() || ::fstat(source.get(), &sourceStatus) != 0)
         return failed(errno);
@@ -126,20 +60,20 @@ CopyOutcome CopyWorker::copy()
 
     const auto size = std::uint64_t(sourceStatus.st_size);
     setProgress(0, size);
-    TemporarySibling target(targetPath);
-    if (!target.descriptor().valid())
+    TemporarySibling target(targetPath, TemporarySibling::Naming::Hidden);
+    if (!target.created())
         return failed(errno);
-    if (!copyBytes(source.get(), target.descriptor().get(), size))
+    if (!copyBytes(source.get(), target.descriptor(), size))
         return failed(errno);
     if (cancelRequested())
         return CopyOutcome{CopyOutcome::Result::Cancelled, 0};
     struct stat copiedStatus {};
-    if (::fstat(target.descriptor().get(), &copiedStatus) != 0)
+    if (::fstat(target.descriptor(), &copiedStatus) != 0)
         return failed(errno);
     if (std::uint64_t(copiedStatus.st_size) != size)
         return failed(0);  // the dump changed under the copy
     // On the disk before it takes the name, so the name never shows a partial file.
-    if (::fdatasync(target.descriptor().get()) != 0 || !target.descriptor().closeNow())
+    if (::fdatasync(target.descriptor()) != 0 || !target.close())
         return failed(errno);
     if (!target.renameTo(targetPath))
         return failed(errno);

@@ -38,57 +38,6 @@ ScopedFile openForReading(const std::string& path)
     return ScopedFile(file);
 }
 
-class ScopedDescriptor {
-public:
-    explicit ScopedDescriptor(int descriptor) : descriptor(descriptor) {}
-    ScopedDescriptor(const ScopedDescriptor&) = delete;
-    ScopedDescriptor& operator=(const ScopedDescriptor&) = delete;
-    ~ScopedDescriptor() { reset(); }
-    int get() const { return descriptor; }
-    // Closing reports write-back errors that write() did not.
-    bool reset()
-    {
-        const bool closed = descriptor < 0 || ::close(descriptor) == 0;
-        descriptor = -1;
-        return closed;
-    }
-
-private:
-    int descriptor;
-};
-
-// A new file beside the checkpoint that is removed again unless it was renamed
-// into place.
-class TemporarySibling {
-public:
-    explicit TemporarySibling(const std::string& target)
-        : name(target + ".XXXXXX"), file(::mkostemp(&name[0], O_CLOEXEC)), exists(file.get() >= 0)
-    {
-    }
-    TemporarySibling(const TemporarySibling&) = delete;
-    TemporarySibling& operator=(const TemporarySibling&) = delete;
-    ~TemporarySibling()
-    {
-        file.reset();
-        if (exists && !committed)
-            ::unlink(name.c_str());
-    }
-    bool created() const { return file.get() >= 0; }
-    int descriptor() const { return file.get(); }
-    bool close() { return file.reset(); }
-    bool renameTo(const std::string& target)
-    {
-        committed = ::rename(name.c_str(), target.c_str()) == 0;
-        return committed;
-    }
-
-private:
-    std::string name;
-    ScopedDescriptor file;
-    bool exists;
-    bool committed = false;
-};
-
 bool writeAll(int descriptor, const std::string& bytes)
 {
     std::size_t written = 0;
@@ -120,14 +69,14 @@ bool replaceFile(const std::string& path, const std::string& content)
     struct stat existing {};
     if (::lstat(path.c_str(), &existing) == 0 && S_ISDIR(existing.st_mode))
         return false;
-    TemporarySibling temporary(path);
+    TemporarySibling temporary(path, TemporarySibling::Naming::Visible);
     if (!temporary.created() || ::fchmod(temporary.descriptor(), 0644) != 0
         || !writeAll(temporary.descriptor(), content) || ::fsync(temporary.descriptor()) != 0 || !temporary.close()
         || !temporary.renameTo(path))
         return false;
     // Makes the rename itself durable; the file is in place either way.
-    const ScopedDescriptor directory(::open(parentDirectory(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (directory.get() >= 0)
+    const Descriptor directory(::open(parentDirectory(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (directory.valid())
         ::fsync(directory.get());
     return true;
 }
@@ -186,7 +135,7 @@ private:
         return descriptor >= 0 ? descriptor : ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     }
 
-    ScopedDescriptor file;
+    Descriptor file;
 };
 
 // One more success on `date`: a new day starts again at one.

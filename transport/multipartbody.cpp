@@ -135,29 +135,16 @@ std::optional<UploadFile> UploadFile::open(const std::string& path)
     std::optional<RegularFile> file = RegularFile::open(path);
     if (!file)
         return std::nullopt;
-    const std::uint64_t length = file->size();
-    return UploadFile(file->release(), length);
-}
-
-UploadFile::UploadFile(UploadFile&& other) noexcept
-    : descriptor(other.descriptor), measured(other.measured), consumed(other.consumed)
-{
-    other.descriptor = -1;
-}
-
-UploadFile::~UploadFile()
-{
-    if (descriptor >= 0)
-        ::close(descriptor);
+    return UploadFile(std::move(*file));
 }
 
 bool UploadFile::read(char* buffer, std::size_t capacity, std::size_t& delivered)
 {
     delivered = 0;
-    const std::uint64_t left = measured - consumed;
+    const std::uint64_t left = file.size() - consumed;
     const std::size_t wanted = static_cast<std::size_t>(std::min<std::uint64_t>(capacity, left));
     while (wanted > 0) {
-        const ssize_t count = ::read(descriptor, buffer, wanted);
+        const ssize_t count = ::read(file.descriptor(), buffer, wanted);
         if (count < 0 && errno == EINTR)
             continue;
         if (count <= 0)
@@ -172,7 +159,7 @@ bool UploadFile::read(char* buffer, std::size_t capacity, std::size_t& delivered
 bool UploadFile::appendTo(std::string& buffer)
 {
     const std::size_t start = buffer.size();
-    const std::uint64_t left = measured - consumed;
+    const std::uint64_t left = file.size() - consumed;
     if (left > buffer.max_size() - start)
         return false;
     buffer.resize(start + static_cast<std::size_t>(left));

@@ -3,10 +3,12 @@
 #include "transport/bodysource.h"
 #include "transport/delimiterscan.h"
 #include "transport/formfields.h"
+#include "transport/regularfile.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 // The multipart/form-data body of one upload: the fields in key order, then the
 // file part, framed by one boundary.
@@ -32,14 +34,8 @@ public:
     // Only a regular file has a length to send; a directory or a pipe has none.
     static std::optional<UploadFile> open(const std::string& path);
 
-    UploadFile(UploadFile&& other) noexcept;
-    UploadFile(const UploadFile&) = delete;
-    UploadFile& operator=(const UploadFile&) = delete;
-    UploadFile& operator=(UploadFile&&) = delete;
-    ~UploadFile();
-
-    std::uint64_t length() const { return measured; }
-    bool finished() const { return consumed == measured; }
+    std::uint64_t length() const { return file.size(); }
+    bool finished() const { return consumed == file.size(); }
 
     // Reads the next bytes, at most up to the measured length. False when the
     // file ends early (it shrank) or a read fails.
@@ -49,10 +45,9 @@ public:
     bool appendTo(std::string& buffer);
 
 private:
-    UploadFile(int descriptor, std::uint64_t length) : descriptor(descriptor), measured(length) {}
+    explicit UploadFile(RegularFile file) : file(std::move(file)) {}
 
-    int descriptor;
-    std::uint64_t measured;
+    RegularFile file;
     std::uint64_t consumed = 0;
 };
 

@@ -5,8 +5,16 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <random>
 
 namespace transport {
+
+bool Descriptor::close()
+{
+    const int closing = std::exchange(fd, -1);
+    return closing < 0 || ::close(closing) == 0;
+}
 
 std::optional<RegularFile> RegularFile::open(const std::string& path)
 {
@@ -24,19 +32,41 @@ std::optional<RegularFile> RegularFile::open(const std::string& path)
     return RegularFile(descriptor, static_cast<std::uint64_t>(status.st_size));
 }
 
-RegularFile::RegularFile(RegularFile&& other) noexcept : fd(other.fd), length(other.length) { other.fd = -1; }
-
-RegularFile::~RegularFile()
+TemporarySibling::TemporarySibling(const std::string& target, Naming naming)
 {
-    if (fd >= 0)
-        ::close(fd);
+    if (naming == Naming::Visible) {
+        path = target + ".XXXXXX";
+        file.reset(::mkostemp(&path[0], O_CLOEXEC));
+    } else {
+        const std::size_t slash = target.rfind('/');
+        const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+        const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+        std::random_device random;
+        for (int attempt = 0; attempt < 16 && !file.valid(); ++attempt) {
+            char suffix[16];
+            std::snprintf(suffix, sizeof suffix, ".%08x", unsigned(random()));
+            path = folder + "." + name + suffix + ".part";
+            // 0666 before the umask, as for any file the user saves.
+            file.reset(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+            if (!file.valid() && errno != EEXIST)
+                break;
+        }
+    }
+    if (!file.valid())
+        path.clear();
 }
 
-int RegularFile::release()
+TemporarySibling::~TemporarySibling()
 {
-    const int released = fd;
-    fd = -1;
-    return released;
+    file.close();
+    if (!renamed && !path.empty())
+        ::unlink(path.c_str());
+}
+
+bool TemporarySibling::renameTo(const std::string& target)
+{
+    renamed = ::rename(path.c_str(), target.c_str()) == 0;
+    return renamed;
 }
 
 std::optional<std::string> readRegularFile(const std::string& path, std::size_t maxSize)
