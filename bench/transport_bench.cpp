@@ -33,7 +33,7 @@ double readPass(const char* path, bool scan)
     if (file < 0)
         return -1;
     // The upload's piece size (the transport's upload buffer).
-    std::vector<char> piece(std::size_t(1) << 20);
+    std::vector<char> piece(std::size_t(256) << 10);
     transport::DelimiterScan scanner(transport::HttpFormUpload::utf16ToUtf8(transport::HttpFormUpload::makeBoundary()));
     bool found = false;
     const auto start = std::chrono::steady_clock::now();

@@ -59,9 +59,9 @@ private:
 };
 
 // Bytes libcurl asks the read callback for at a time, and so the largest
-// piece of the body in memory; chosen by measurement (README, Benchmark).
+// piece of the body in memory; chosen by measurement (docs/benchmark-collectors.md).
 #ifndef CRASHREPORTER_UPLOAD_BUFFER_KIB
-#define CRASHREPORTER_UPLOAD_BUFFER_KIB 1024
+#define CRASHREPORTER_UPLOAD_BUFFER_KIB 256
 #endif
 constexpr long uploadBufferSize = CRASHREPORTER_UPLOAD_BUFFER_KIB * 1024L;
 
