@@ -114,6 +114,24 @@ bool confirmsCopy(const QLabel& confirmation, const QString& target)
 // Threads of this process, as the kernel counts them.
 int threadCount() { return int(QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size()); }
 
+// A thread that has been joined can still be listed for a moment, while the kernel
+// finishes its exit; one that was not joined stays.
+bool threadCountSettlesAt(int expected)
+{
+    return QTest::qWaitFor([&] { return threadCount() == expected; }, 500);
+}
+
+// Their names, for a failure's message.
+QString threadNames()
+{
+    QStringList names;
+    for (const QString& task : QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm("/proc/self/task/" + task + "/comm");
+        names << (comm.open(QIODevice::ReadOnly) ? QString::fromUtf8(comm.readAll().trimmed()) : task);
+    }
+    return names.join(", ");
+}
+
 QString todayUtc() { return QDateTime::currentDateTimeUtc().date().toString("yyyyMMdd"); }
 
 QByteArray readFile(const QString& path)
@@ -490,7 +508,7 @@ void UploadTest::destroyedDuringUploadLeavesNoThread()
     // As main does after the event loop: the dialog goes while the server is silent.
     MessageBoxWatcher watcher;
     dialog.reset();
-    QCOMPARE(threadCount(), before);
+    QVERIFY2(threadCountSettlesAt(before), qPrintable(threadNames()));
     QVERIFY(!QFile::exists(work->filePath("dumps/8c1e-42.dmp")));
     QTest::qWait(100);
     QVERIFY(watcher.seen.isEmpty());
@@ -673,6 +691,7 @@ void UploadTest::copyRunsBesideTheWindow()
     auto* confirmation = dialog->findChild<QLabel*>("copyConfirmation");
     const QSize sizeBefore = dialog->size();
     const int threadsBefore = threadCount();
+    const QString namesBefore = threadNames();
 
     MessageBoxWatcher boxes;
     FileDialogDriver fileDialog(target);
@@ -716,7 +735,7 @@ void UploadTest::copyRunsBesideTheWindow()
             QCOMPARE(confirmation->isVisible(), !copies.isEmpty() && interruption == "escape");
     }
     QVERIFY(boxes.seen.isEmpty());
-    QCOMPARE(threadCount(), threadsBefore);
+    QVERIFY2(threadCountSettlesAt(threadsBefore), qPrintable("before: " + namesBefore + "; now: " + threadNames()));
     dialog.reset();
     QVERIFY(!QFile::exists(dumpPath));
 }
