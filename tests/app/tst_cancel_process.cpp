@@ -107,13 +107,7 @@ void CancelProcessTest::cancelAndCloseAtEachStage()
     QTemporaryDir work;
     QVERIFY(QDir(work.path()).mkdir("dumps"));
     const QString dump = work.filePath("dumps/e0c4-19.dmp");
-    {
-        QFile file(dump);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        QByteArray bytes(dumpSize, 'x');
-        bytes.replace(0, 4, "MDMP");
-        QVERIFY(file.write(bytes) == dumpSize);
-    }
+    QVERIFY(writeFilledDump(dump, dumpSize));
 
     // Cancel once the stage has surely begun, then start again and close the window.
     const QStringList steps{"start-upload", "wait-progress", "pause 300", "cancel", "wait-idle",

@@ -194,13 +194,7 @@ void UploadProcessTest::closingDuringUploadEndsIt()
     QVERIFY(server.isReady());
     QVERIFY(QDir(work.path()).mkdir("dumps"));
     const QString dump = work.filePath("dumps/e0c4-19.dmp");
-    {
-        QFile file(dump);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        QByteArray bytes(dumpSize, 'x');
-        bytes.replace(0, 4, "MDMP");
-        QVERIFY(file.write(bytes) == dumpSize);
-    }
+    QVERIFY(writeFilledDump(dump, dumpSize));
 
     QElapsedTimer clock;
     clock.start();

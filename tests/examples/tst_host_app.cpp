@@ -19,6 +19,22 @@
 
 namespace {
 
+// The host's environment: the reporters below write into WORK, and the host keeps its
+// dumps under XDG_CACHE_HOME, both inside the test's scratch folder.
+QProcessEnvironment hostEnvironment(const QTemporaryDir& work)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("WORK", work.path());
+    environment.insert("XDG_CACHE_HOME", work.filePath("cache"));
+    return environment;
+}
+
+// Starts the host without core files, so the crash it is told to have leaves none behind.
+void startHost(QProcess& host, const QStringList& arguments)
+{
+    host.start("sh", QStringList{"-c", "ulimit -c 0 && exec \"$0\" \"$@\"", HOST_APP_EXECUTABLE} + arguments);
+}
+
 QByteArray readFile(const QString& path)
 {
     QFile file(path);
@@ -162,9 +178,7 @@ timeout 60 env LD_PRELOAD='%1' ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}veri
 echo $? > "$WORK/status.part" && mv "$WORK/status.part" "$WORK/status"
 )").arg(DIALOG_ROBOT_LIBRARY, CRASHREPORTER_EXECUTABLE).toUtf8()));
 
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("WORK", work.path());
-    environment.insert("XDG_CACHE_HOME", work.filePath("cache"));
+    QProcessEnvironment environment = hostEnvironment(work);
     environment.remove("LC_ALL");
     environment.insert("LANG", "C.UTF-8");
     environment.insert("LC_MESSAGES", "de_DE.UTF-8");
@@ -179,8 +193,7 @@ echo $? > "$WORK/status.part" && mv "$WORK/status.part" "$WORK/status"
     // Files, not pipes: the tool inherits them and must not lose them with the host.
     host.setStandardOutputFile(work.filePath("host.out"));
     host.setStandardErrorFile(work.filePath("host.err"));
-    host.start("sh", {"-c", "ulimit -c 0 && exec \"$0\" \"$@\"", HOST_APP_EXECUTABLE, "--reporter", reporter,
-                      "--crash", fault});
+    startHost(host, {"--reporter", reporter, "--crash", fault});
     QVERIFY(host.waitForStarted(10000));
     const qint64 hostPid = host.processId();
     QVERIFY2(host.waitForFinished(30000), "the host did not end: it must not wait for the tool");
@@ -233,14 +246,11 @@ void HostAppTest::setupGivesDescriptionAndConsent()
     const QString reporter = work.filePath("reporter");
     QVERIFY(writeExecutable(reporter, "#!/bin/sh\nprintf '%s\\0' \"$@\" > \"$WORK/arguments.part\"\n"
                                       "mv \"$WORK/arguments.part\" \"$WORK/arguments\"\n"));
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("WORK", work.path());
-    environment.insert("XDG_CACHE_HOME", work.filePath("cache"));
     QProcess host;
-    host.setProcessEnvironment(environment);
+    host.setProcessEnvironment(hostEnvironment(work));
     host.setStandardErrorFile(QProcess::nullDevice());
-    host.start("sh", {"-c", "ulimit -c 0 && exec \"$0\" \"$@\"", HOST_APP_EXECUTABLE, "--reporter", reporter,
-                      "--description", "Export to PDF; then it froze", "--no-consent", "--crash", "abort"});
+    startHost(host, {"--reporter", reporter, "--description", "Export to PDF; then it froze", "--no-consent",
+                     "--crash", "abort"});
     QVERIFY(host.waitForFinished(30000));
     QCOMPARE(host.exitCode(), SIGABRT);
     QVERIFY(waitForFile(work.filePath("arguments"), 10000));
@@ -269,16 +279,11 @@ void HostAppTest::twoThreadsCrashingGiveOneDumpAndOneReporter()
         QTemporaryDir work;
         const QString reporter = work.filePath("reporter");
         QVERIFY(writeExecutable(reporter, "#!/bin/sh\nprintf 'started\\n' >> \"$WORK/starts\"\n"));
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("WORK", work.path());
-        environment.insert("XDG_CACHE_HOME", work.filePath("cache"));
-
         QProcess host;
-        host.setProcessEnvironment(environment);
+        host.setProcessEnvironment(hostEnvironment(work));
         host.setStandardOutputFile(QProcess::nullDevice());
         host.setStandardErrorFile(QProcess::nullDevice());
-        host.start("sh", {"-c", "ulimit -c 0 && exec \"$0\" \"$@\"", HOST_APP_EXECUTABLE, "--reporter", reporter,
-                          "--crash", "two-threads", "--delay-us", QString::number(delayUs)});
+        startHost(host, {"--reporter", reporter, "--crash", "two-threads", "--delay-us", QString::number(delayUs)});
         QVERIFY(host.waitForStarted(10000));
         const qint64 hostPid = host.processId();
         QVERIFY(host.waitForFinished(30000));

@@ -32,6 +32,15 @@ inline QByteArray writeSampleDump(const QString& path)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() ? bytes : QByteArray();
 }
 
+// Writes a dump of `size` bytes, "MDMP" and then 'x'; false on failure.
+inline bool writeFilledDump(const QString& path, int size)
+{
+    QByteArray bytes(size, 'x');
+    bytes.replace(0, 4, "MDMP");
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == size;
+}
+
 struct RobotRun {
     bool finished = false;   // false: it had to be killed
     int exitCode = -1;
