@@ -4,11 +4,13 @@
 
 #include <QDialog>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -23,6 +25,26 @@ void giveRoomForAddress(QLineEdit& field)
     const int wanted = metrics.horizontalAdvance(QLatin1String(sampleAddress)) + chrome
                        + metrics.averageCharWidth();  // room for the cursor after the last letter
     field.setMinimumWidth(std::max(wanted, field.minimumWidth()));
+}
+
+// Qt draws a wrapped right-to-left line that nearly fills its label up to a space's
+// width past the label's left edge (as if the line's trailing space stood at its right
+// end), and the letter there is cut off (the Arabic e-mail hint lost the last letter of
+// a word). A space's room on that side keeps every line inside (checked at 9 to 14 pt
+// on Qt 5 and 6, for every label width from 100 to 400 px).
+void roomForRightToLeftLines(QDialog& dialog)
+{
+    if (!dialog.isRightToLeft())
+        return;
+    for (QLabel* label : dialog.findChildren<QLabel*>()) {
+        if (!label->wordWrap())
+            continue;
+        QMargins margins = label->contentsMargins();
+        // The space's own fractional width, and a pixel for the letter's smoothed edge.
+        const int room = int(std::ceil(QFontMetricsF(label->font()).horizontalAdvance(QLatin1Char(' ')))) + 1;
+        margins.setLeft(margins.left() + room);
+        label->setContentsMargins(margins);
+    }
 }
 
 void reserveWhenHidden(QWidget& widget)
@@ -66,6 +88,7 @@ namespace WindowFit {
 void fitToTexts(QDialog& dialog, Ui::Dialog& form)
 {
     giveRoomForAddress(*form.lineEditEmail);
+    roomForRightToLeftLines(dialog);
     reserveWhenHidden(*form.uploadProgressRow);
 
     const QSize start = dialog.size();

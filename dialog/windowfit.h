@@ -13,7 +13,8 @@ namespace WindowFit {
 constexpr int maximumWidth = 640;
 constexpr int maximumHeight = 560;
 
-// Gives the e-mail field room for a whole address, keeps the progress row's room while it
+// Gives the e-mail field room for a whole address, keeps right-to-left wrapped lines
+// inside their labels, keeps the progress row's room while it
 // is hidden (so the window keeps its height when it shows), and grows the window from
 // the form's size only as far as the word-wrapped texts need: in height first, then in
 // width, up to the limits above.

@@ -10,15 +10,18 @@
 #include "transport/httpclient.h"
 
 #include <QDir>
+#include <QImage>
 #include <QFile>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTranslator>
 #include <QtTest>
 
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -62,14 +65,29 @@ QString widgetText(const QWidget* widget)
     return QString();
 }
 
+// Whether a right-to-left label's text reaches its left edge, where its lines end: a
+// line run past the edge loses the letter there.
+bool inkAtLeftEdge(QLabel* label)
+{
+    const QImage image = label->grab().toImage();
+    const int background = qGray(label->palette().color(QPalette::Window).rgb());
+    for (int y = 0; y < image.height(); ++y) {
+        if (std::abs(qGray(image.pixel(0, y)) - background) > 100)
+            return true;
+    }
+    return false;
+}
+
 // Why a label or button does not show its whole text, or empty when it does.
-QString clipped(const QWidget* widget)
+QString clipped(QWidget* widget)
 {
     const QString name = widget->objectName();
-    if (auto* label = qobject_cast<const QLabel*>(widget)) {
+    if (auto* label = qobject_cast<QLabel*>(widget)) {
         if (label->wordWrap()) {
             if (label->heightForWidth(label->width()) > label->height())
                 return QString("%1 needs %2 px of height, has %3").arg(name).arg(label->heightForWidth(label->width())).arg(label->height());
+            if (label->isRightToLeft() && inkAtLeftEdge(label))
+                return QString("%1 runs past its left edge").arg(name);
         } else if (label->sizeHint().width() > label->width() || label->sizeHint().height() > label->height()) {
             return QString("%1 needs %2 x %3, has %4 x %5").arg(name).arg(label->sizeHint().width())
                 .arg(label->sizeHint().height()).arg(label->width()).arg(label->height());
