@@ -14,10 +14,10 @@ constexpr int maximumWidth = 640;
 constexpr int maximumHeight = 560;
 
 // Gives the e-mail field room for a whole address, keeps right-to-left wrapped lines
-// inside their labels, keeps the progress row's room while it
-// is hidden (so the window keeps its height when it shows), and grows the window from
-// the form's size only as far as the word-wrapped texts need: in height first, then in
-// width, up to the limits above.
+// inside their labels, keeps the progress row's room while it is hidden (so the window
+// keeps its height when it shows), and grows the window from the form's size only as
+// far as the word-wrapped texts need: in height first, then in width, up to the limits
+// above.
 void fitToTexts(QDialog& dialog, Ui::Dialog& form);
 
 }  // namespace WindowFit
