@@ -88,7 +88,7 @@ int main(int argc, char** argv)
     request.dumpPath = argv[2];
     if (argc == 4)
         request.trustedAuthorities = argv[3];
-    const transport::UploadResult result = transport::UploadExchange().run(request);
+    const transport::UploadResult result = transport::UploadExchange().send(request);
     const bool sent = result.result == transport::SendResult::Succeeded;
     std::printf("sent=%d status=%d reply=%s\n", sent ? 1 : 0, result.status,
                 transport::HttpFormUpload::utf16ToUtf8(result.reply).c_str());

@@ -31,7 +31,7 @@ BackgroundTask::BackgroundTask(std::unique_ptr<BackgroundWork> work) : running(s
 {
     if (wakeUp.descriptor() >= 0) {
         wakeUpWatch = std::make_unique<QSocketNotifier>(wakeUp.descriptor(), QSocketNotifier::Read);
-        connect(wakeUpWatch.get(), &QSocketNotifier::activated, this, &BackgroundTask::finish);
+        connect(wakeUpWatch.get(), &QSocketNotifier::activated, this, &BackgroundTask::workEnded);
     }
     progressTimer.setInterval(progressInterval);
     connect(&progressTimer, &QTimer::timeout, this, &BackgroundTask::showProgress);
@@ -71,10 +71,10 @@ void BackgroundTask::showProgress()
     }
     // Had the system no wake-up to give, this look finds the end too.
     if (workDone.load(std::memory_order_acquire))
-        finish();
+        workEnded();
 }
 
-void BackgroundTask::finish()
+void BackgroundTask::workEnded()
 {
     if (endSeen)
         return;
@@ -84,5 +84,5 @@ void BackgroundTask::finish()
     progressTimer.stop();
     thread.join();  // only the thread's last steps remain
     endSeen = true;
-    emit ended();
+    emitEnded();
 }

@@ -71,24 +71,25 @@ public:
 
     void start();
     void cancel();
-    // True from the moment ended() is emitted.
+    // True from the moment the kind's ended() signal is emitted.
     bool hasEnded() const { return endSeen; }
 
 signals:
     void progressed(quint64 done, quint64 total);
-    // The thread is joined; the work's result may be read.
-    void ended();
 
 protected:
     explicit BackgroundTask(std::unique_ptr<BackgroundWork> work);
     BackgroundWork& work() const { return *running; }
+    // The thread is joined and the work's result may be read: each kind emits its
+    // ended() signal with it.
+    virtual void emitEnded() = 0;
 
 private:
     // Often enough for a smooth bar, rare enough to cost nothing.
     static constexpr std::chrono::milliseconds progressInterval{40};
 
     void showProgress();
-    void finish();
+    void workEnded();
 
     std::unique_ptr<BackgroundWork> running;
     std::atomic<bool> workDone{false};

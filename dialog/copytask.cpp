@@ -129,7 +129,11 @@ bool CopyWorker::copyBytes(int from, int to, std::uint64_t size)
 CopyTask::CopyTask(std::string sourcePath, std::string targetPath)
     : BackgroundTask(std::make_unique<CopyWorker>(std::move(sourcePath), std::move(targetPath)))
 {
-    connect(this, &BackgroundTask::ended, this, [this] { emit finished(worker().outcome()); });
+}
+
+void CopyTask::emitEnded()
+{
+    emit ended(worker().outcome());
 }
 
 CopyWorker& CopyTask::worker() const

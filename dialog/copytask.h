@@ -25,8 +25,9 @@ public:
     CopyTask(std::string sourcePath, std::string targetPath);
 
 signals:
-    void finished(const CopyOutcome& outcome);
+    void ended(const CopyOutcome& outcome);
 
 private:
+    void emitEnded() override;
     CopyWorker& worker() const;
 };

@@ -3,7 +3,7 @@
 #include "dialog/copytask.h"
 #include "dialog/failuredetails.h"
 #include "dialog/replybox.h"
-#include "dialog/uploadtask.h"
+#include "dialog/sendtask.h"
 #include "dialog/widetext.h"
 #include "dialog/windowfit.h"
 #include "transport/reportsender.h"
@@ -122,7 +122,7 @@ void ZephCrashReporter::reject()
     QDialog::reject();
     if (taskRunning()) {
         task.reset();  // cancels and waits; the outcome is told to nobody
-        endTask();
+        taskEnded();
     }
 }
 
@@ -185,9 +185,9 @@ void ZephCrashReporter::on_uploadButton_clicked()
     request.fields[u"comments_"] = toWide(comments);
     request.dumpPath = dump.path().toStdString();
 
-    auto upload = std::make_unique<UploadTask>(std::move(request));
+    auto upload = std::make_unique<SendTask>(std::move(request));
     connect(upload.get(), &BackgroundTask::progressed, this, &ZephCrashReporter::showUploadProgress);
-    connect(upload.get(), &UploadTask::finished, this, &ZephCrashReporter::uploadFinished);
+    connect(upload.get(), &SendTask::ended, this, &ZephCrashReporter::sendEnded);
     startTask(std::move(upload), *form->uploadButton, tr("Sending the report..."));
 }
 
@@ -206,8 +206,8 @@ void ZephCrashReporter::on_saveCopyButton_clicked()
         return;
     auto copy = std::make_unique<CopyTask>(dump.path().toStdString(), QFile::encodeName(target).toStdString());
     connect(copy.get(), &BackgroundTask::progressed, this, &ZephCrashReporter::showCopyProgress);
-    connect(copy.get(), &CopyTask::finished, this,
-            [this, target](const CopyOutcome& outcome) { copyFinished(outcome, target); });
+    connect(copy.get(), &CopyTask::ended, this,
+            [this, target](const CopyOutcome& outcome) { copyEnded(outcome, target); });
     startTask(std::move(copy), *form->saveCopyButton, tr("Saving a copy..."));
 }
 
@@ -261,10 +261,10 @@ void ZephCrashReporter::showCopyProgress(quint64 copied, quint64 total)
     form->uploadProgress->setValue(int(std::min(copied, total) * 1000 / total));
 }
 
-void ZephCrashReporter::uploadFinished(const UploadOutcome& outcome)
+void ZephCrashReporter::sendEnded(const UploadOutcome& outcome)
 {
     // Runs inside the task's own signal, so the task stays; the next one replaces it.
-    endTask();
+    taskEnded();
     if (outcome.cancelled())
         return;  // the user asked for it; nothing to tell
 
@@ -286,9 +286,9 @@ void ZephCrashReporter::uploadFinished(const UploadOutcome& outcome)
     }
 }
 
-void ZephCrashReporter::copyFinished(const CopyOutcome& outcome, const QString& target)
+void ZephCrashReporter::copyEnded(const CopyOutcome& outcome, const QString& target)
 {
-    endTask();
+    taskEnded();
     if (outcome.result == CopyOutcome::Result::Cancelled)
         return;
     if (outcome.result == CopyOutcome::Result::Copied) {
@@ -317,7 +317,7 @@ void ZephCrashReporter::showCopyConfirmation(const QString& target)
     form->copyConfirmation->setToolTip(where);
 }
 
-void ZephCrashReporter::endTask()
+void ZephCrashReporter::taskEnded()
 {
     progressDelay.stop();
     form->uploadProgressRow->hide();

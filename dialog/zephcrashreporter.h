@@ -51,11 +51,11 @@ private:
     bool taskRunning() const;
     // Runs the task in the progress row, with the other action's button disabled.
     void startTask(std::unique_ptr<BackgroundTask> started, QPushButton& starter, const QString& status);
-    void endTask();
+    void taskEnded();
     void showUploadProgress(quint64 sent, quint64 total);
     void showCopyProgress(quint64 copied, quint64 total);
-    void uploadFinished(const UploadOutcome& outcome);
-    void copyFinished(const CopyOutcome& outcome, const QString& target);
+    void sendEnded(const UploadOutcome& outcome);
+    void copyEnded(const CopyOutcome& outcome, const QString& target);
     void showCopyConfirmation(const QString& target);
 
     std::unique_ptr<Ui::Dialog> form;

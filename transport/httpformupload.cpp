@@ -53,7 +53,7 @@ bool HttpFormUpload::post(const std::u16string& url, const FormFields& fields, c
     request.dumpPath = toUtf8(filePath);
     request.filePartName = filePartName;
     request.timeoutMs = timeoutMs;
-    UploadResult result = UploadExchange().run(request);
+    UploadResult result = UploadExchange().send(request);
     if (statusCode)
         *statusCode = result.status;
     const bool succeeded = result.result == SendResult::Succeeded;

@@ -36,7 +36,7 @@ UploadResult ReportSender::send(const UploadRequest& request, TransferObserver* 
         throttled.result = SendResult::Throttled;
         return throttled;
     }
-    UploadResult result = UploadExchange().run(request, observer);
+    UploadResult result = UploadExchange().send(request, observer);
     if (result.result == SendResult::Succeeded) {
         recordSuccess(today);
         return result;

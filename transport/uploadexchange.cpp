@@ -113,7 +113,7 @@ UploadExchange::UploadExchange(BoundarySource& boundaries, const ExchangeBounds&
 {
 }
 
-UploadResult UploadExchange::run(const UploadRequest& request, TransferObserver* observer) const
+UploadResult UploadExchange::send(const UploadRequest& request, TransferObserver* observer) const
 {
     if (!fieldNamesValid(request.fields))
         return failed(Cause::InvalidRequest);

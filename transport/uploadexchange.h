@@ -68,7 +68,7 @@ public:
 
     // The observer, when given, sees the body go out and may cancel; a failed
     // upload that the observer asked to stop ends as Cancelled.
-    UploadResult run(const UploadRequest& request, TransferObserver* observer = nullptr) const;
+    UploadResult send(const UploadRequest& request, TransferObserver* observer = nullptr) const;
 
 private:
     RandomBoundaries randomBoundaries;

@@ -635,7 +635,7 @@ void UploadTest::copyLeavesTheTargetWholeOrAbsent()
     std::vector<std::pair<quint64, quint64>> progress;
     connect(&copy, &BackgroundTask::progressed, [&](quint64 done, quint64 total) { progress.emplace_back(done, total); });
     std::optional<CopyOutcome> outcome;
-    connect(&copy, &CopyTask::finished, [&](const CopyOutcome& ended) { outcome = ended; });
+    connect(&copy, &CopyTask::ended, [&](const CopyOutcome& ended) { outcome = ended; });
     if (cancelFirst)
         copy.cancel();
     copy.start();

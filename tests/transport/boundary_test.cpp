@@ -78,7 +78,7 @@ protected:
     {
         ListedBoundaries boundaries(std::move(draws));
         const UploadResult result =
-            UploadExchange(boundaries, ExchangeBounds{}).run(testutil::uploadRequest(url, fields, dump, 10000));
+            UploadExchange(boundaries, ExchangeBounds{}).send(testutil::uploadRequest(url, fields, dump, 10000));
         if (status)
             *status = result.status;
         const bool succeeded = result.result == SendResult::Succeeded;

@@ -99,7 +99,7 @@ TEST(TransferFailure, NamesTheCauseOfEachFailure)
         ActingObserver observer(c.action, dump);
 
         const UploadResult result =
-            UploadExchange().run(testutil::uploadRequest(url, reportFields, path, c.timeoutMs), &observer);
+            UploadExchange().send(testutil::uploadRequest(url, reportFields, path, c.timeoutMs), &observer);
         const TransferFailure& failure = result.failure;
         const std::int32_t status = result.status;
         const bool sent = result.result == SendResult::Succeeded;
@@ -154,7 +154,7 @@ TEST(TransferFailure, TheExchangeBoundsHoldWhereTheRequestSetsNone)
     testsupport::HttpTestServerProcess silent({"--never-answer"});
     ASSERT_TRUE(silent.started());
     const auto start = std::chrono::steady_clock::now();
-    const UploadResult unanswered = exchange.run(testutil::uploadRequest(silent.url(), reportFields, dump));
+    const UploadResult unanswered = exchange.send(testutil::uploadRequest(silent.url(), reportFields, dump));
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     EXPECT_EQ(unanswered.failure.cause, Cause::NoAnswer);
     EXPECT_EQ(unanswered.failure.idleLimitSeconds, 1);
@@ -165,7 +165,7 @@ TEST(TransferFailure, TheExchangeBoundsHoldWhereTheRequestSetsNone)
         SCOPED_TRACE(body);
         testsupport::HttpTestServerProcess server({"--body", body});
         EXPECT_TRUE(server.started());
-        const UploadResult result = exchange.run(testutil::uploadRequest(server.url(), reportFields, dump));
+        const UploadResult result = exchange.send(testutil::uploadRequest(server.url(), reportFields, dump));
         EXPECT_EQ(result.failure.cause, cause);
     }
 }

@@ -80,7 +80,7 @@ protected:
     bool post(const std::string& url, const std::string& dump, std::int32_t* status, TransferObserver* observer,
               std::u16string* reply = nullptr)
     {
-        const UploadResult result = UploadExchange().run(testutil::uploadRequest(url, reportFields, dump), observer);
+        const UploadResult result = UploadExchange().send(testutil::uploadRequest(url, reportFields, dump), observer);
         if (status)
             *status = result.status;
         const bool succeeded = result.result == SendResult::Succeeded;

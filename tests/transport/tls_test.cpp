@@ -75,7 +75,7 @@ protected:
     bool post(const std::string& url, const std::string& bundle, std::u16string* reply, std::int32_t* status,
               TransferFailure* failure = nullptr)
     {
-        UploadResult result = UploadExchange().run(testutil::uploadRequest(url, reportFields, dumpPath, 20000, bundle));
+        UploadResult result = UploadExchange().send(testutil::uploadRequest(url, reportFields, dumpPath, 20000, bundle));
         if (status)
             *status = result.status;
         if (failure)
@@ -183,7 +183,7 @@ TEST_F(TlsTest, ABundleThatIsNotARegularFileIsRefusedAtOnce)
         ASSERT_TRUE(listener.listening());
         const auto start = std::chrono::steady_clock::now();
         auto exchange = std::async(std::launch::async, [&] {
-            return UploadExchange().run(
+            return UploadExchange().send(
                 testutil::uploadRequest(listener.url("https"), reportFields, dumpPath, 20000, bundle));
         });
         if (exchange.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
@@ -223,7 +223,7 @@ TEST_F(TlsTest, AnEarly413IsKeptWhenTheCollectorReadsTheBodyBeforeClosing)
     ASSERT_TRUE(closesAtOnce->started());
     for (int attempt = 0; attempt < 3; ++attempt) {
         SCOPED_TRACE(attempt);
-        const UploadResult result = UploadExchange().run(
+        const UploadResult result = UploadExchange().send(
             testutil::uploadRequest(urlOf(*closesAtOnce), reportFields, dumpPath, 20000, certificate("ca.pem")));
         EXPECT_EQ(result.result, SendResult::Failed);
         if (result.status == 0) {

@@ -1,4 +1,4 @@
-#include "dialog/uploadtask.h"
+#include "dialog/sendtask.h"
 
 #include "transport/transferobserver.h"
 
@@ -7,9 +7,9 @@
 #include <utility>
 
 // Runs the exchange on the upload thread; the transport reports to it as its observer.
-class UploadWorker : public BackgroundWork, private transport::TransferObserver {
+class SendWorker : public BackgroundWork, private transport::TransferObserver {
 public:
-    explicit UploadWorker(transport::UploadRequest request) : request(std::move(request)) {}
+    explicit SendWorker(transport::UploadRequest request) : request(std::move(request)) {}
 
     void run() override;
     // Only once the thread has been joined.
@@ -23,7 +23,7 @@ private:
     UploadOutcome result;  // written by the upload thread before its end
 };
 
-void UploadWorker::run()
+void SendWorker::run()
 {
     // A new sender per upload reads the checkpoint file afresh; it writes it on the
     // upload thread, and only one upload runs at a time.
@@ -34,13 +34,17 @@ void UploadWorker::run()
     result.failure = std::move(sent.failure);
 }
 
-UploadTask::UploadTask(transport::UploadRequest request)
-    : BackgroundTask(std::make_unique<UploadWorker>(std::move(request)))
+SendTask::SendTask(transport::UploadRequest request)
+    : BackgroundTask(std::make_unique<SendWorker>(std::move(request)))
 {
-    connect(this, &BackgroundTask::ended, this, [this] { emit finished(worker().outcome()); });
 }
 
-UploadWorker& UploadTask::worker() const
+void SendTask::emitEnded()
 {
-    return static_cast<UploadWorker&>(work());
+    emit ended(worker().outcome());
+}
+
+SendWorker& SendTask::worker() const
+{
+    return static_cast<SendWorker&>(work());
 }

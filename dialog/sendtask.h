@@ -6,7 +6,7 @@
 
 #include <string>
 
-class UploadWorker;
+class SendWorker;
 
 // How one upload ended, as the transport tells it.
 struct UploadOutcome {
@@ -20,16 +20,17 @@ struct UploadOutcome {
 };
 
 // One upload on a thread of its own; progressed() counts the body's bytes.
-class UploadTask : public BackgroundTask {
+class SendTask : public BackgroundTask {
     Q_OBJECT
 
 public:
-    explicit UploadTask(transport::UploadRequest request);
+    explicit SendTask(transport::UploadRequest request);
 
 signals:
     // The outcome belongs to the task and lives as long as it does.
-    void finished(const UploadOutcome& outcome);
+    void ended(const UploadOutcome& outcome);
 
 private:
-    UploadWorker& worker() const;
+    void emitEnded() override;
+    SendWorker& worker() const;
 };
