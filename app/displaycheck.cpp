@@ -1,6 +1,6 @@
 #include "app/displaycheck.h"
 
-#include "transport/regularfile.h"
+#include "files/regularfile.h"
 
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -45,7 +45,7 @@ public:
     }
 
 private:
-    transport::Descriptor descriptor;
+    files::Descriptor descriptor;
 };
 
 // libwayland-client's rule: WAYLAND_SOCKET hands over a connected socket; otherwise

@@ -6,17 +6,39 @@
 #   Stops configuring with a message naming <name> when <url> cannot be used, and warns
 #   when it is plain http to a host that is not a loopback address.
 
-function(_crashreporter_upload_url_checker transportTarget resultVar)
-  get_target_property(sourceDir ${transportTarget} SOURCE_DIR)
-  get_target_property(sources ${transportTarget} SOURCES)
-  get_target_property(libraries ${transportTarget} LINK_LIBRARIES)
-  set(compiled ${sourceDir}/checkuploadurl.cpp)
+# Appends the absolute paths of <target>'s .cpp sources to <listVar>.
+function(_crashreporter_append_sources target listVar)
+  get_target_property(sourceDir ${target} SOURCE_DIR)
+  get_target_property(sources ${target} SOURCES)
+  set(compiled ${${listVar}})
   foreach(source IN LISTS sources)
     if(source MATCHES "\\.cpp$")
       if(NOT IS_ABSOLUTE "${source}")
         set(source "${sourceDir}/${source}")
       endif()
       list(APPEND compiled "${source}")
+    endif()
+  endforeach()
+  set(${listVar} ${compiled} PARENT_SCOPE)
+endfunction()
+
+function(_crashreporter_upload_url_checker transportTarget resultVar)
+  get_target_property(sourceDir ${transportTarget} SOURCE_DIR)
+  get_target_property(linked ${transportTarget} LINK_LIBRARIES)
+  set(compiled ${sourceDir}/checkuploadurl.cpp)
+  _crashreporter_append_sources(${transportTarget} compiled)
+  # The project's own libraries that the transport links are compiled in as well; the
+  # outside ones are linked.
+  set(libraries "")
+  foreach(library IN LISTS linked)
+    set(imported TRUE)
+    if(TARGET ${library})
+      get_target_property(imported ${library} IMPORTED)
+    endif()
+    if(imported)
+      list(APPEND libraries ${library})
+    else()
+      _crashreporter_append_sources(${library} compiled)
     endif()
   endforeach()
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "transport/regularfile.h"
+#include "files/regularfile.h"
 
 #include <QObject>
 #include <QTimer>
@@ -24,7 +24,7 @@ public:
     void clear();
 
 private:
-    transport::Descriptor fd;
+    files::Descriptor fd;
 };
 
 // Work for a thread of its own, which touches no Qt object. Everything it shares with

@@ -1,6 +1,6 @@
 #include "dialog/copytask.h"
 
-#include "transport/regularfile.h"
+#include "files/regularfile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -15,8 +15,8 @@
 
 namespace {
 
-using transport::Descriptor;
-using transport::TemporarySibling;
+using files::Descriptor;
+using files::TemporarySibling;
 
 constexpr std::size_t pieceSize = 8 << 20;  // a few milliseconds of copying: Cancel acts between pieces
 

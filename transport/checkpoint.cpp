@@ -1,6 +1,6 @@
 #include "transport/checkpoint.h"
 
-#include "transport/regularfile.h"
+#include "files/regularfile.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -29,7 +29,7 @@ using ScopedFile = std::unique_ptr<std::FILE, FileCloser>;
 // belongs cannot hold the dialog; only a regular file is read.
 ScopedFile openForReading(const std::string& path)
 {
-    std::optional<RegularFile> regular = RegularFile::open(path);
+    std::optional<files::RegularFile> regular = files::RegularFile::open(path);
     if (!regular)
         return nullptr;
     std::FILE* file = ::fdopen(regular->descriptor(), "r");
@@ -69,13 +69,13 @@ bool replaceFile(const std::string& path, const std::string& content)
     struct stat existing {};
     if (::lstat(path.c_str(), &existing) == 0 && S_ISDIR(existing.st_mode))
         return false;
-    TemporarySibling temporary(path, TemporarySibling::Naming::Visible);
+    files::TemporarySibling temporary(path, files::TemporarySibling::Naming::Visible);
     if (!temporary.created() || ::fchmod(temporary.descriptor(), 0644) != 0
         || !writeAll(temporary.descriptor(), content) || ::fsync(temporary.descriptor()) != 0 || !temporary.close()
         || !temporary.renameTo(path))
         return false;
     // Makes the rename itself durable; the file is in place either way.
-    const Descriptor directory(::open(parentDirectory(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const files::Descriptor directory(::open(parentDirectory(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (directory.valid())
         ::fsync(directory.get());
     return true;
@@ -135,7 +135,7 @@ private:
         return descriptor >= 0 ? descriptor : ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     }
 
-    Descriptor file;
+    files::Descriptor file;
 };
 
 // One more success on `date`: a new day starts again at one.

@@ -3,7 +3,7 @@
 
 #include "transport/multipartbody.h"
 
-#include "transport/regularfile.h"
+#include "files/regularfile.h"
 #include "transport/utfconversion.h"
 
 #include <sys/random.h>
@@ -132,7 +132,7 @@ bool boundaryInTexts(const std::string& boundary, const FormFields& fields, cons
 
 std::optional<UploadFile> UploadFile::open(const std::string& path)
 {
-    std::optional<RegularFile> file = RegularFile::open(path);
+    std::optional<files::RegularFile> file = files::RegularFile::open(path);
     if (!file)
         return std::nullopt;
     return UploadFile(std::move(*file));

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "files/regularfile.h"
 #include "transport/bodysource.h"
 #include "transport/delimiterscan.h"
 #include "transport/formfields.h"
-#include "transport/regularfile.h"
 
 #include <cstdint>
 #include <optional>
@@ -45,9 +45,9 @@ public:
     bool appendTo(std::string& buffer);
 
 private:
-    explicit UploadFile(RegularFile file) : file(std::move(file)) {}
+    explicit UploadFile(files::RegularFile file) : file(std::move(file)) {}
 
-    RegularFile file;
+    files::RegularFile file;
     std::uint64_t consumed = 0;
 };
 

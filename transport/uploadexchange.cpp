@@ -1,7 +1,7 @@
 #include "transport/uploadexchange.h"
 
+#include "files/regularfile.h"
 #include "transport/multipartbody.h"
-#include "transport/regularfile.h"
 #include "transport/transferobserver.h"
 #include "transport/uploadurl.h"
 #include "transport/utfconversion.h"
@@ -127,7 +127,7 @@ UploadResult UploadExchange::send(const UploadRequest& request, TransferObserver
     // Read here, once, as the dump is: the TLS library would block in opening a FIFO.
     std::optional<std::string> authorities;
     if (secure && !request.trustedAuthorities.empty()) {
-        authorities = readRegularFile(request.trustedAuthorities, maxAuthoritiesSize);
+        authorities = files::readRegularFile(request.trustedAuthorities, maxAuthoritiesSize);
         if (!authorities)
             return failed(Cause::AuthoritiesUnavailable, target.host);
     }

@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-namespace transport {
+namespace files {
 
 // A descriptor, closed when it goes.
 class Descriptor {
@@ -78,4 +78,4 @@ private:
 // regular file, cannot be read or is larger.
 std::optional<std::string> readRegularFile(const std::string& path, std::size_t maxSize);
 
-} // namespace transport
+} // namespace files

@@ -1,4 +1,4 @@
-#include "transport/regularfile.h"
+#include "files/regularfile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <random>
 
-namespace transport {
+namespace files {
 
 bool Descriptor::close()
 {
@@ -92,4 +92,4 @@ std::optional<std::string> readRegularFile(const std::string& path, std::size_t 
     }
 }
 
-} // namespace transport
+} // namespace files
