@@ -5,12 +5,13 @@
 #include "fuzz_support.h"
 
 #include "app/languagechoice.h"
+#include "translations/shippedlanguages.h"
 
 #include <algorithm>
 
 namespace {
 
-const std::vector<std::string> shipped{"ar", "de", "en", "es", "fr", "it", "ja", "ko", "pl", "pt_BR", "ru", "zh_CN"};
+const std::vector<std::string> shipped(shippedlanguages::codes.begin(), shippedlanguages::codes.end());
 
 bool isLower(char c) { return c >= 'a' && c <= 'z'; }
 bool isUpper(char c) { return c >= 'A' && c <= 'Z'; }

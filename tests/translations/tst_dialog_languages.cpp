@@ -3,6 +3,7 @@
 // enough for a whole address, Arabic mirrored, and the failure warning in the same language.
 
 #include "app/translators.h"
+#include "translations/shippedlanguages.h"
 #include "dialog/dialogsettings.h"
 #include "dialog/windowfit.h"
 #include "dialog/zephcrashreporter.h"
@@ -176,8 +177,8 @@ void DialogLanguagesTest::textsFitAndWindowStaysSmall_data()
     // platform's own 12, where it may grow but must still clip nothing.
     for (const int pointSize : {10, 12}) {
         QTest::addRow("source texts, %dpt", pointSize) << QString() << pointSize;
-        for (const QString& language : QString(SHIPPED_LANGUAGES).split(','))
-            QTest::addRow("%s, %dpt", qPrintable(language), pointSize) << language << pointSize;
+        for (const std::string_view code : shippedlanguages::codes)
+            QTest::addRow("%s, %dpt", code.data(), pointSize) << QString::fromLatin1(code.data()) << pointSize;
     }
 }
 

@@ -2,6 +2,8 @@
 // paragraphs of the intro kept, the product name and the layout direction right, and
 // the user English free of the source texts' slips.
 
+#include "translations/shippedlanguages.h"
+
 #include <QFile>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
@@ -71,8 +73,8 @@ private slots:
 void TranslationFilesTest::eachFileKeepsWhatMustNotChange_data()
 {
     QTest::addColumn<QString>("language");
-    for (const QString& language : QString(SHIPPED_LANGUAGES).split(','))
-        QTest::newRow(qPrintable(language)) << language;
+    for (const std::string_view code : shippedlanguages::codes)
+        QTest::newRow(code.data()) << QString::fromLatin1(code.data());
 }
 
 void TranslationFilesTest::eachFileKeepsWhatMustNotChange()
