@@ -7,36 +7,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <limits>
-#include <memory>
+#include <string_view>
+#include <thread>
 
 namespace transport {
 
 namespace {
 
 constexpr char signatureLine[] = "GBP1\n";
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using ScopedFile = std::unique_ptr<std::FILE, FileCloser>;
-
-// Opened without blocking, so that a FIFO or a device put where the checkpoint
-// belongs cannot hold the dialog; only a regular file is read.
-ScopedFile openForReading(const std::string& path)
-{
-    std::optional<files::RegularFile> regular = files::RegularFile::open(path);
-    if (!regular)
-        return nullptr;
-    std::FILE* file = ::fdopen(regular->descriptor(), "r");
-    if (file)
-        regular->release();  // the stream closes it now
-    return ScopedFile(file);
-}
 
 bool writeAll(int descriptor, const std::string& bytes)
 {
@@ -81,31 +64,28 @@ bool replaceFile(const std::string& path, const std::string& content)
     return true;
 }
 
-// Reads what "%d\n" reads: blanks skipped, an optional sign, decimal digits,
-// then any trailing white space. A number outside 32 bits counts as unreadable
-// (fscanf leaves that undefined).
-std::optional<std::int32_t> scanInteger(std::FILE* file)
+// Reads what "%d\n" reads from `text` at `at`: blanks skipped, an optional sign,
+// decimal digits, then any trailing white space. A number outside 32 bits counts
+// as unreadable (fscanf leaves that undefined).
+std::optional<std::int32_t> scanInteger(std::string_view text, std::size_t& at)
 {
-    int c = std::fgetc(file);
-    while (c != EOF && std::isspace(c))
-        c = std::fgetc(file);
+    const auto space = [&] { return at < text.size() && std::isspace(static_cast<unsigned char>(text[at])); };
+    const auto digit = [&] { return at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])); };
+    while (space())
+        ++at;
     bool negative = false;
-    if (c == '+' || c == '-') {
-        negative = c == '-';
-        c = std::fgetc(file);
-    }
+    if (at < text.size() && (text[at] == '+' || text[at] == '-'))
+        negative = text[at++] == '-';
     std::int64_t magnitude = 0;
     bool anyDigit = false;
     bool overflow = false;
-    for (; c != EOF && std::isdigit(c); c = std::fgetc(file)) {
+    for (; digit(); ++at) {
         anyDigit = true;
-        magnitude = overflow ? magnitude : magnitude * 10 + (c - '0');
+        magnitude = overflow ? magnitude : magnitude * 10 + (text[at] - '0');
         overflow = overflow || magnitude > std::int64_t(std::numeric_limits<std::int32_t>::max()) + 1;
     }
-    while (c != EOF && std::isspace(c))
-        c = std::fgetc(file);
-    if (c != EOF)
-        std::ungetc(c, file);
+    while (space())
+        ++at;
 
     const std::int64_t value = negative ? -magnitude : magnitude;
     if (!anyDigit || overflow || value > std::numeric_limits<std::int32_t>::max())
@@ -117,25 +97,58 @@ std::optional<std::int32_t> scanInteger(std::FILE* file)
 // without following a link, so that a link put there cannot have a file
 // elsewhere created; read-only when it cannot be opened for writing. Without
 // it (a folder that cannot be written) the success is recorded unlocked.
+//
+// flock() has no time-out, and only a signal ends a blocking one, so the lock
+// is tried without blocking, with pauses growing to a bound that keeps a stop
+// prompt; anyone who can open the lock file, even read-only, can hold it.
 class CheckpointLock {
 public:
-    explicit CheckpointLock(const std::string& path) : file(openLockFile(path))
+    enum class State { Held, Unlockable, Busy, Cancelled };
+
+    CheckpointLock(const std::string& path, const std::function<bool()>& stopWaiting) : file(openLockFile(path))
     {
         struct stat status {};
         if (file.get() < 0 || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode))
             return;
-        while (::flock(file.get(), LOCK_EX) != 0 && errno == EINTR) {
-        }
+        state = acquire(stopWaiting);
     }
 
+    State outcome() const { return state; }
+
 private:
+    using Clock = std::chrono::steady_clock;
+    static constexpr std::chrono::milliseconds firstPause{1};
+    static constexpr std::chrono::milliseconds longestPause{25};
+
     static int openLockFile(const std::string& path)
     {
         const int descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
         return descriptor >= 0 ? descriptor : ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     }
 
+    State acquire(const std::function<bool()>& stopWaiting) const
+    {
+        const Clock::time_point deadline = Clock::now() + CheckpointFile::lockWait;
+        std::chrono::milliseconds pause = firstPause;
+        for (;;) {
+            if (::flock(file.get(), LOCK_EX | LOCK_NB) == 0)
+                return State::Held;
+            if (errno == EINTR)
+                continue;
+            if (errno != EWOULDBLOCK)
+                return State::Unlockable;  // e.g. a file system without locks
+            if (stopWaiting && stopWaiting())
+                return State::Cancelled;
+            const Clock::time_point now = Clock::now();
+            if (now >= deadline)
+                return State::Busy;
+            std::this_thread::sleep_for(std::min<Clock::duration>(pause, deadline - now));
+            pause = std::min(pause * 2, longestPause);
+        }
+    }
+
     files::Descriptor file;
+    State state = State::Unlockable;
 };
 
 // One more success on `date`: a new day starts again at one.
@@ -156,30 +169,43 @@ CheckpointFile::CheckpointFile(std::string path) : path(std::move(path)) {}
 
 std::optional<CheckpointState> CheckpointFile::read() const
 {
-    const ScopedFile file = openForReading(path);
-    if (!file)
+    // A larger file is no checkpoint of ours; it is not read at all.
+    const std::optional<std::string> text = files::readRegularFile(path, maxSize);
+    if (!text)
         return std::nullopt;
     CheckpointState state;
-    char line[128];
-    if (!std::fgets(line, sizeof line, file.get()) || std::strcmp(line, signatureLine) != 0)
+    // The first line must be the signature and its line end, nothing more.
+    if (text->compare(0, std::strlen(signatureLine), signatureLine) != 0)
         return state;
-    const std::optional<std::int32_t> date = scanInteger(file.get());
+    std::size_t at = std::strlen(signatureLine);
+    const std::optional<std::int32_t> date = scanInteger(*text, at);
     if (!date)
         return state;
     state.lastSendDate = *date;
-    const std::optional<std::int32_t> count = scanInteger(file.get());
+    const std::optional<std::int32_t> count = scanInteger(*text, at);
     state.sendsToday = count ? *count : 0;
     return state;
 }
 
-CheckpointState CheckpointFile::recordSuccess(std::int32_t date, const CheckpointState& known) const
+RecordedSuccess CheckpointFile::recordSuccess(std::int32_t date, const CheckpointState& known,
+                                              const std::function<bool()>& stopWaiting) const
 {
     if (path.empty())
-        return counted(known, date);
-    const CheckpointLock lock(path + ".lock");
+        return {counted(known, date), Recording::NotWritten};
+    const CheckpointLock lock(path + lockSuffix, stopWaiting);
+    switch (lock.outcome()) {
+    case CheckpointLock::State::Busy:
+        return {counted(known, date), Recording::LockBusy};
+    case CheckpointLock::State::Cancelled:
+        return {counted(known, date), Recording::WaitCancelled};
+    case CheckpointLock::State::Held:
+    case CheckpointLock::State::Unlockable:
+        break;
+    }
     const CheckpointState sum = counted(read().value_or(known), date);
-    replaceFile(path, signatureLine + std::to_string(sum.lastSendDate) + "\n" + std::to_string(sum.sendsToday) + "\n");
-    return sum;
+    const bool written = replaceFile(
+        path, signatureLine + std::to_string(sum.lastSendDate) + "\n" + std::to_string(sum.sendsToday) + "\n");
+    return {sum, written ? Recording::Written : Recording::NotWritten};
 }
 
 } // namespace transport

@@ -108,11 +108,12 @@ Cause causeOf(Stop stop, CURLcode code, std::int32_t status)
     case CURLE_COULDNT_CONNECT:
     case CURLE_OPERATION_TIMEDOUT: // only the connection phase has a libcurl time-out
         return Cause::CouldNotConnect;
+    case CURLE_SSL_CACERT_BADFILE: // the TLS library could not take the trusted authorities
+        return Cause::AuthoritiesUnusable;
     case CURLE_PEER_FAILED_VERIFICATION:
     case CURLE_SSL_CONNECT_ERROR:
     case CURLE_SSL_CERTPROBLEM:
     case CURLE_SSL_CIPHER:
-    case CURLE_SSL_CACERT_BADFILE:
     case CURLE_SSL_CRL_BADFILE:
     case CURLE_SSL_ISSUER_ERROR:
     case CURLE_SSL_PINNEDPUBKEYNOTMATCH:

@@ -1,8 +1,10 @@
 #include "transport/reportsender.h"
 
+#include "transport/transferobserver.h"
 #include "transport/utfconversion.h"
 
 #include <ctime>
+#include <functional>
 
 namespace transport {
 
@@ -38,7 +40,7 @@ UploadResult ReportSender::send(const UploadRequest& request, TransferObserver* 
     }
     UploadResult result = UploadExchange().send(request, observer);
     if (result.result == SendResult::Succeeded) {
-        recordSuccess(today);
+        result.recording = recordSuccess(today, observer);
         return result;
     }
     if (static_cast<std::uint32_t>(result.status) - 400u <= 99u
@@ -60,11 +62,15 @@ SendResult ReportSender::send(const std::u16string& url, const FormFields& field
     return result.result;
 }
 
-void ReportSender::recordSuccess(std::int32_t date)
+Recording ReportSender::recordSuccess(std::int32_t date, TransferObserver* observer)
 {
-    const CheckpointState sum = file.recordSuccess(date, checkpoint());
-    lastSendDate = sum.lastSendDate;
-    sendsToday = sum.sendsToday;
+    std::function<bool()> stopWaiting;
+    if (observer)
+        stopWaiting = [observer] { return observer->cancelRequested(); };
+    const RecordedSuccess recorded = file.recordSuccess(date, checkpoint(), stopWaiting);
+    lastSendDate = recorded.sum.lastSendDate;
+    sendsToday = recorded.sum.sendsToday;
+    return recorded.recording;
 }
 
 } // namespace transport

@@ -20,7 +20,9 @@ public:
 
     // One upload through the exchange, throttled by the daily limit. Rejected for
     // a status from 400 to 499, unless the observer cancelled it: a cancelled
-    // send is Failed with Cause::Cancelled and records nothing.
+    // send is Failed with Cause::Cancelled and records nothing. Once the server
+    // has taken the report, a cancel only ends the wait for the checkpoint's
+    // lock: the send stays Succeeded, and its recording says what became of the count.
     UploadResult send(const UploadRequest& request, TransferObserver* observer = nullptr);
 
     // The same for a request with the file part "upload_file_minidump" and the
@@ -35,7 +37,7 @@ public:
     CheckpointState checkpoint() const { return {lastSendDate, sendsToday}; }
 
 private:
-    void recordSuccess(std::int32_t date);
+    Recording recordSuccess(std::int32_t date, TransferObserver* observer);
 
     std::u16string checkpointPath;
     std::int32_t dailyLimit = -1;

@@ -15,6 +15,9 @@ struct TransferFailure {
         FileChanged,     // the report file delivered less than its length while it was sent
         CouldNotConnect, // host name not resolved, connection refused or not made in time
         AuthoritiesUnavailable, // the bundle of trusted authorities is missing, not a regular file or unreadable
+        AuthoritiesTooLarge,    // the bundle is larger than maxTrustedAuthoritiesSize
+        AuthoritiesWithoutCertificate, // the TLS library refused the bundle, which holds no PEM certificate
+        AuthoritiesUnusable,    // the TLS library refused the bundle, a PEM certificate in it damaged or cut
         TlsRefused,      // the TLS handshake failed or the server's certificate was not accepted
         NoAnswer,        // nothing moved for longer than the idle bound, or the reply took longer (idleLimitSeconds)
         SendFailed,      // the exchange broke off for another reason

@@ -16,7 +16,8 @@ public:
     virtual void bodyProgress(std::uint64_t sent, std::uint64_t total) = 0;
 
     // True ends the exchange within 100 ms; the upload then counts as failed
-    // and nothing is recorded.
+    // and nothing is recorded. After the server's answer it ends the wait for
+    // the checkpoint's lock as soon, and the upload stays a success.
     virtual bool cancelRequested() = 0;
 };
 

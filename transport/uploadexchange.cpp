@@ -17,10 +17,6 @@ using Cause = TransferFailure::Cause;
 
 constexpr char userAgent[] = "CrashReporter/1.0 (Linux)";
 
-// The longest bundle libcurl takes from memory (its CURL_MAX_INPUT_LENGTH); the
-// system's own holds some 200 KB.
-constexpr std::size_t maxAuthoritiesSize = 8000000;
-
 // Keeps the progress an observer sees from falling when the body is sent again
 // with a new boundary.
 class SteadyProgress : public TransferObserver {
@@ -59,6 +55,23 @@ UploadResult failed(Cause cause, const std::u16string& host = {})
     result.failure.cause = cause;
     result.failure.host = host;
     return result;
+}
+
+bool tooLarge(const std::string& path)
+{
+    const std::optional<files::RegularFile> file = files::RegularFile::open(path);
+    return file && file->size() > maxTrustedAuthoritiesSize;
+}
+
+// Whether a bundle the TLS library refused has a certificate in PEM form at all;
+// one that has is damaged or cut. The markers are those OpenSSL reads.
+bool holdsPemCertificate(const std::string& bundle)
+{
+    for (const char* label : {"-----BEGIN CERTIFICATE-----", "-----BEGIN TRUSTED CERTIFICATE-----",
+                              "-----BEGIN X509 CERTIFICATE-----"})
+        if (bundle.find(label) != std::string::npos)
+            return true;
+    return false;
 }
 
 void applyTimeouts(HttpRequest& request, const std::optional<std::int32_t>& timeoutMs)
@@ -127,9 +140,11 @@ UploadResult UploadExchange::send(const UploadRequest& request, TransferObserver
     // Read here, once, as the dump is: the TLS library would block in opening a FIFO.
     std::optional<std::string> authorities;
     if (secure && !request.trustedAuthorities.empty()) {
-        authorities = files::readRegularFile(request.trustedAuthorities, maxAuthoritiesSize);
+        authorities = files::readRegularFile(request.trustedAuthorities, maxTrustedAuthoritiesSize);
         if (!authorities)
-            return failed(Cause::AuthoritiesUnavailable, target.host);
+            return failed(tooLarge(request.trustedAuthorities) ? Cause::AuthoritiesTooLarge
+                                                               : Cause::AuthoritiesUnavailable,
+                          target.host);
     }
 
     std::optional<SteadyProgress> steadyProgress;
@@ -166,7 +181,10 @@ UploadResult UploadExchange::send(const UploadRequest& request, TransferObserver
         if (body->boundaryInFile())
             continue;
 
-        return outcomeOf(exchange, response, observer, target.host);
+        UploadResult result = outcomeOf(exchange, response, observer, target.host);
+        if (result.failure.cause == Cause::AuthoritiesUnusable && authorities && !holdsPemCertificate(*authorities))
+            result.failure.cause = Cause::AuthoritiesWithoutCertificate;
+        return result;
     }
     // Only a boundary source that keeps giving clashing boundaries gets here.
     return failed(Cause::InvalidRequest, target.host);

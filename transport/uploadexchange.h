@@ -1,9 +1,11 @@
 #pragma once
 
+#include "transport/checkpoint.h"
 #include "transport/formfields.h"
 #include "transport/httpclient.h"
 #include "transport/transferfailure.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -15,6 +17,10 @@ namespace transport {
 class TransferObserver;
 
 enum class SendResult { Failed = 0, Rejected = 1, Succeeded = 2, Throttled = 3 };
+
+// The longest bundle of trusted authorities libcurl takes from memory (its
+// CURL_MAX_INPUT_LENGTH); the system's own holds some 200 KB.
+constexpr std::size_t maxTrustedAuthoritiesSize = 8000000;
 
 // What one upload sends, and where.
 struct UploadRequest {
@@ -36,6 +42,8 @@ struct UploadResult {
     std::int32_t status = 0;   // the server's status, 0 until one arrived
     std::u16string reply;      // the server's text when Succeeded
     TransferFailure failure;   // why it failed; Cause::Cancelled when the observer asked for it
+    // When Succeeded through the report sender: what became of the day's count.
+    Recording recording = Recording::NotWritten;
 };
 
 // Where the boundaries of an upload come from.

@@ -1,5 +1,6 @@
 // The checkpoint reader against a reading of the same rules with the standard
-// library's streams: "GBP1" and its line end, then two "%d" numbers.
+// library's streams: "GBP1" and its line end, then two "%d" numbers, in a file of
+// at most the size bound.
 
 #include "fuzz_support.h"
 
@@ -35,7 +36,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     const transport::CheckpointState read =
         transport::CheckpointFile(file.path()).read().value_or(transport::CheckpointState{});
-    const transport::CheckpointState expected = expectedState(text);
+    // A file past the size bound is not read at all.
+    const transport::CheckpointState expected =
+        size > transport::CheckpointFile::maxSize ? transport::CheckpointState{} : expectedState(text);
     FUZZ_CHECK(read.lastSendDate == expected.lastSendDate);
     FUZZ_CHECK(read.sendsToday == expected.sendsToday);
     return 0;
