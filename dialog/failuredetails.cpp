@@ -1,8 +1,10 @@
 #include "dialog/failuredetails.h"
 
 #include "dialog/widetext.h"
+#include "transport/uploadexchange.h"
 
 #include <QDir>
+#include <QLocale>
 
 namespace {
 
@@ -15,14 +17,25 @@ QString curlReason(const std::u16string& errorText)
     return reason;
 }
 
+// In the user's own digit grouping; the C locale groups as English does.
+QString byteCount(std::size_t count)
+{
+    QLocale locale;
+    if (locale.language() == QLocale::C)
+        locale = QLocale(QLocale::English, QLocale::UnitedStates);
+    return locale.toString(qulonglong(count));
+}
+
 }  // namespace
 
-QString FailureDetails::describe(const transport::TransferFailure& failure, const QString& dumpFilePath)
+QString FailureDetails::describe(const transport::TransferFailure& failure, const QString& dumpFilePath,
+                                 const QString& authoritiesPath)
 {
     using Cause = transport::TransferFailure::Cause;
     const QString file = QDir::toNativeSeparators(dumpFilePath);
     const QString host = failure.host.empty() ? tr("the server") : fromWide(failure.host);
     const QString reason = curlReason(failure.errorText);
+    const QString bundle = QDir::toNativeSeparators(authoritiesPath);
     switch (failure.cause) {
     case Cause::None:
     case Cause::Cancelled:
@@ -37,7 +50,22 @@ QString FailureDetails::describe(const transport::TransferFailure& failure, cons
         return reason.isEmpty() ? tr("Could not connect to %1.").arg(host)
                                 : tr("Could not connect to %1: %2.").arg(host, reason);
     case Cause::AuthoritiesUnavailable:
-        return tr("The file of trusted certificate authorities is missing, not a regular file, or cannot be read.");
+        return tr("The file of trusted certificate authorities %1 is missing, not a regular file, or cannot be read.")
+            .arg(bundle);
+    case Cause::AuthoritiesTooLarge:
+        return tr("The file of trusted certificate authorities %1 is larger than %2 bytes, the most that can be used.")
+            .arg(bundle, byteCount(transport::maxTrustedAuthoritiesSize));
+    case Cause::AuthoritiesWithoutCertificate:
+        return tr("The file of trusted certificate authorities %1 holds no certificate in PEM form, "
+                  "so it cannot be used.")
+            .arg(bundle);
+    case Cause::AuthoritiesUnusable:
+        // Without a bundle of the deployer's, the system's own could not be used.
+        if (authoritiesPath.isEmpty())
+            return tr("The system's trusted certificate authorities could not be used.");
+        return tr("A certificate in the file of trusted certificate authorities %1 is damaged or cut short, "
+                  "so the file cannot be used.")
+            .arg(bundle);
     case Cause::TlsRefused:
         return reason.isEmpty() ? tr("The server's certificate was not accepted.")
                                 : tr("The server's certificate was not accepted: %1.").arg(reason);

@@ -13,6 +13,8 @@ class FailureDetails {
 public:
     FailureDetails() = delete;
 
-    // Empty when there is nothing to tell: no failure, or a cancel.
-    static QString describe(const transport::TransferFailure& failure, const QString& dumpFilePath);
+    // Empty when there is nothing to tell: no failure, or a cancel. The bundle is the
+    // file of trusted authorities the upload was given; empty: the system's.
+    static QString describe(const transport::TransferFailure& failure, const QString& dumpFilePath,
+                            const QString& authoritiesPath = QString());
 };

@@ -71,12 +71,13 @@ QString ReplyBox::fitted(const QString& text) const
     return lines.join(QLatin1Char('\n'));
 }
 
-ReplyBox::ReplyBox(const QString& title, const QString& reply, QWidget* parent)
+ReplyBox::ReplyBox(const QString& title, const QString& reply, QWidget* parent, const QString& note)
     : QMessageBox(QMessageBox::Information, title, QString(), QMessageBox::Ok, parent)
 {
     setTextFormat(Qt::PlainText);
     const QString shown = fitted(shortened(reply));
     setText(shown);
+    const QString lead = note.isEmpty() ? QString() : note + QLatin1String("\n\n");
     if (shown != reply) {
         // Translated with the dialog's own texts.
         setInformativeText(
@@ -84,17 +85,19 @@ ReplyBox::ReplyBox(const QString& title, const QString& reply, QWidget* parent)
         // Laying out a megabyte takes a good part of a second, so the details get the
         // reply when they are first opened; until then they hold what the box shows.
         // Wrapped, a megabyte on one line would take a minute; unwrapped it scrolls.
-        setDetailedText(shown);
+        setDetailedText(lead + shown);
         details = findChild<QTextEdit*>();
         if (details)
             details->setLineWrapMode(QTextEdit::NoWrap);
         for (QAbstractButton* button : buttons())
             if (buttonRole(button) == QMessageBox::ActionRole)
-                connect(button, &QAbstractButton::clicked, this, [this, reply] {
+                connect(button, &QAbstractButton::clicked, this, [this, lead, reply] {
                     if (details && !detailsFilled)
-                        details->setPlainText(reply);
+                        details->setPlainText(lead + reply);
                     detailsFilled = true;
                 });
+    } else if (!note.isEmpty()) {
+        setDetailedText(note);
     }
     setDefaultButton(QMessageBox::Ok);
 }

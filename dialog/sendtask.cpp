@@ -1,6 +1,7 @@
 #include "dialog/sendtask.h"
 
 #include "transport/transferobserver.h"
+#include "transport/utfconversion.h"
 
 #include <cstdint>
 #include <memory>
@@ -27,11 +28,12 @@ void SendWorker::run()
 {
     // A new sender per upload reads the checkpoint file afresh; it writes it on the
     // upload thread, and only one upload runs at a time.
-    transport::ReportSender sender(u"checkpoint");
+    transport::ReportSender sender(transport::fromUtf8(SendTask::checkpointPath));
     transport::UploadResult sent = sender.send(request, this);
     result.result = sent.result;
     result.reply = std::move(sent.reply);
     result.failure = std::move(sent.failure);
+    result.recording = sent.recording;
 }
 
 SendTask::SendTask(transport::UploadRequest request)

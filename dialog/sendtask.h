@@ -13,6 +13,7 @@ struct UploadOutcome {
     transport::SendResult result = transport::SendResult::Failed;
     std::u16string reply;    // the server's text when the result is Succeeded
     transport::TransferFailure failure; // why it failed, as far as the transport knows
+    transport::Recording recording = transport::Recording::NotWritten;  // of the day's count, when Succeeded
 
     // Ended by cancel(): the transport's word is the only one, so a success that
     // beat the cancel stays a success.
@@ -24,6 +25,9 @@ class SendTask : public BackgroundTask {
     Q_OBJECT
 
 public:
+    // The day's count of uploads, in the working folder, where every run finds it.
+    static constexpr char checkpointPath[] = "checkpoint";
+
     explicit SendTask(transport::UploadRequest request);
 
 signals:

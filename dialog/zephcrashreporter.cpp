@@ -24,6 +24,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 
 namespace {
@@ -56,6 +57,31 @@ private:
 
 // How long an upload or a copy runs before its progress shows.
 constexpr int progressDelayMs = 400;
+
+// Said in the details of a success whose count could not be kept: the report is on
+// the server all the same. Empty when there is nothing to say.
+QString countNote(transport::Recording recording)
+{
+    const QString lock = QDir::toNativeSeparators(QDir::current().absoluteFilePath(
+        QString::fromUtf8(SendTask::checkpointPath) + QLatin1String(transport::CheckpointFile::lockSuffix)));
+    switch (recording) {
+    case transport::Recording::LockBusy:
+        return QCoreApplication::translate("ZephCrashReporter",
+                                           "The report was received, but today's count of reports was not updated: "
+                                           "another program held the lock file %1 for more than %2 seconds.")
+            .arg(lock)
+            .arg(std::chrono::duration_cast<std::chrono::seconds>(transport::CheckpointFile::lockWait).count());
+    case transport::Recording::WaitCancelled:
+        return QCoreApplication::translate("ZephCrashReporter",
+                                           "The report was received, but today's count of reports was not updated: "
+                                           "the wait for the lock file %1 was cancelled.")
+            .arg(lock);
+    case transport::Recording::Written:
+    case transport::Recording::NotWritten:
+        break;
+    }
+    return QString();
+}
 
 }  // namespace
 
@@ -270,7 +296,7 @@ void ZephCrashReporter::sendEnded(const UploadOutcome& outcome)
 
     if (outcome.result == transport::SendResult::Succeeded) {
         form->saveCopyButton->hide();
-        ReplyBox box(tr("Report upload"), fromWide(outcome.reply), this);
+        ReplyBox box(tr("Report upload"), fromWide(outcome.reply), this, countNote(outcome.recording));
         box.exec();
         form->uploadButton->setEnabled(false);
     } else {
@@ -281,7 +307,8 @@ void ZephCrashReporter::sendEnded(const UploadOutcome& outcome)
                             .arg(settings.supportEmailAddress),
                         QMessageBox::Ok, this);
         box.setDefaultButton(QMessageBox::Ok);
-        box.setDetailedText(FailureDetails::describe(outcome.failure, dump.displayPath()));
+        box.setDetailedText(
+            FailureDetails::describe(outcome.failure, dump.displayPath(), settings.trustedAuthorities));
         box.exec();
     }
 }

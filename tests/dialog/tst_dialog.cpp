@@ -95,6 +95,8 @@ private slots:
     void deleteSlot();
     void failureDetailsNameTheCause_data();
     void failureDetailsNameTheCause();
+    void authoritiesFailuresNameTheBundle_data();
+    void authoritiesFailuresNameTheBundle();
     void reportPageKeepsValuesInsideTheirItems();
 };
 
@@ -416,9 +418,6 @@ void DialogTest::failureDetailsNameTheCause_data()
         << "Could not connect to reports.example.com: Could not resolve host: reports.example.com.";
     QTest::newRow("no words from libcurl") << int(Cause::TlsRefused) << 0 << "h" << ""
                                            << "The server's certificate was not accepted.";
-    QTest::newRow("trusted authorities unreadable")
-        << int(Cause::AuthoritiesUnavailable) << 0 << "h" << ""
-        << "The file of trusted certificate authorities is missing, not a regular file, or cannot be read.";
     QTest::newRow("a host with place markers is taken as it is")
         << int(Cause::CouldNotConnect) << 0 << "%2%1" << "refused" << "Could not connect to %2%1: refused.";
     QTest::newRow("report file changed") << int(Cause::FileChanged) << 0 << "" << ""
@@ -447,6 +446,53 @@ void DialogTest::failureDetailsNameTheCause()
     failure.host = host.toStdU16String();
     failure.errorText = errorText.toStdU16String();
     QCOMPARE(FailureDetails::describe(failure, "/tmp/dumps/abc.dmp"), details);
+}
+
+void DialogTest::authoritiesFailuresNameTheBundle_data()
+{
+    using Cause = transport::TransferFailure::Cause;
+    QTest::addColumn<int>("cause");
+    QTest::addColumn<QString>("bundle");
+    QTest::addColumn<QString>("details");
+
+    // libcurl's own words come with them, and would blame the server; they are left out.
+    QTest::newRow("unreadable") << int(Cause::AuthoritiesUnavailable) << "/etc/lumvik/ca.pem"
+                                << "The file of trusted certificate authorities /etc/lumvik/ca.pem is missing, not a "
+                                   "regular file, or cannot be read.";
+    QTest::newRow("too large, the bound in digits") << int(Cause::AuthoritiesTooLarge) << "/etc/lumvik/ca.pem"
+                                                    << "The file of trusted certificate authorities "
+                                                       "/etc/lumvik/ca.pem is larger than 8,000,000 bytes, the most "
+                                                       "that can be used.";
+    QTest::newRow("no certificate") << int(Cause::AuthoritiesWithoutCertificate) << "/etc/lumvik/ca.pem"
+                                    << "The file of trusted certificate authorities /etc/lumvik/ca.pem holds no "
+                                       "certificate in PEM form, so it cannot be used.";
+    QTest::newRow("a damaged certificate") << int(Cause::AuthoritiesUnusable) << "/etc/lumvik/ca.pem"
+                                           << "A certificate in the file of trusted certificate authorities "
+                                              "/etc/lumvik/ca.pem is damaged or cut short, so the file cannot be "
+                                              "used.";
+    QTest::newRow("the system's") << int(Cause::AuthoritiesUnusable) << ""
+                                  << "The system's trusted certificate authorities could not be used.";
+    QTest::newRow("place markers in the path are taken as they are")
+        << int(Cause::AuthoritiesTooLarge) << "/tmp/%2%1.pem"
+        << "The file of trusted certificate authorities /tmp/%2%1.pem is larger than 8,000,000 bytes, the most that "
+           "can be used.";
+}
+
+void DialogTest::authoritiesFailuresNameTheBundle()
+{
+    QFETCH(int, cause);
+    QFETCH(QString, bundle);
+    QFETCH(QString, details);
+    transport::TransferFailure failure;
+    failure.cause = transport::TransferFailure::Cause(cause);
+    failure.host = u"reports.example.com";
+    failure.errorText = u"error importing CA certificate blob";
+    // The C locale has no digit grouping of its own; the bound is grouped as in English.
+    const QLocale previous;
+    QLocale::setDefault(QLocale::c());
+    const QString described = FailureDetails::describe(failure, "/tmp/dumps/abc.dmp", bundle);
+    QLocale::setDefault(previous);
+    QCOMPARE(described, details);
 }
 
 void DialogTest::deleteSlot()
