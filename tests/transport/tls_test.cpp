@@ -45,6 +45,12 @@ protected:
         certificates = new testsupport::TempDir;
         certificatesMade = testsupport::makeTestCertificates(MAKE_TEST_CERTIFICATES, certificates->path());
         std::ofstream(certificates->file("empty.pem")).flush();
+        // The tests' authority with one character of its base64 spoilt, and cut short.
+        const std::string authority = testutil::readFile(certificates->file("ca.pem"));
+        std::string damaged = authority;
+        damaged[damaged.find('\n') + 10] = '#';
+        testutil::writeFile(certificates->file("damaged.pem"), damaged);
+        testutil::writeFile(certificates->file("cut.pem"), authority.substr(0, authority.size() / 2));
     }
     static void TearDownTestSuite()
     {
@@ -127,6 +133,7 @@ struct RefusedCase {
     const char* name;
     const char* serverCertificate;
     const char* trustedBundle;  // empty: the system's authorities
+    TransferFailure::Cause cause = TransferFailure::Cause::TlsRefused;
 };
 
 void PrintTo(const RefusedCase& refused, std::ostream* out) { *out << refused.name; }
@@ -148,7 +155,7 @@ TEST_P(TlsRefusedTest, FailsWithStatusZeroAndNothingArrives)
     EXPECT_EQ(status, 0);
     EXPECT_EQ(reply, u"untouched");
     EXPECT_TRUE(storedReports(server->store()).empty());
-    EXPECT_EQ(failure.cause, TransferFailure::Cause::TlsRefused);
+    EXPECT_EQ(failure.cause, refused.cause);
     EXPECT_FALSE(failure.errorText.empty());
 }
 
@@ -158,9 +165,15 @@ INSTANTIATE_TEST_SUITE_P(Certificates, TlsRefusedTest,
                       RefusedCase{"Expired", "expired", "ca.pem"},
                       // The system's authorities do not know the tests' one.
                       RefusedCase{"SystemStoreDoesNotKnowTheAuthority", "server", ""},
-                      // A bundle without a certificate never falls back to the system's.
-                      RefusedCase{"BundleHoldsNoCertificate", "server", "server.key"},
-                      RefusedCase{"BundleIsEmpty", "server", "empty.pem"}),
+                      // A bundle the TLS library cannot take is the fault, not the server's
+                      // certificate, and never falls back to the system's.
+                      RefusedCase{"BundleHoldsNoCertificate", "server", "server.key",
+                                  TransferFailure::Cause::AuthoritiesWithoutCertificate},
+                      RefusedCase{"BundleIsEmpty", "server", "empty.pem",
+                                  TransferFailure::Cause::AuthoritiesWithoutCertificate},
+                      RefusedCase{"BundleCertificateDamaged", "server", "damaged.pem",
+                                  TransferFailure::Cause::AuthoritiesUnusable},
+                      RefusedCase{"BundleCutShort", "server", "cut.pem", TransferFailure::Cause::AuthoritiesUnusable}),
     [](const ::testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
 
 // A bundle that is not a regular file, or is too large, is refused before anything
@@ -177,7 +190,12 @@ TEST_F(TlsTest, ABundleThatIsNotARegularFileIsRefusedAtOnce)
     const std::string huge = work.file("huge.pem");
     testutil::writeFile(huge, "");
     std::filesystem::resize_file(huge, 8000001);
-    for (const std::string& bundle : {fifo, folder, work.file("no-such-bundle.pem"), huge}) {
+    using Cause = TransferFailure::Cause;
+    const std::pair<std::string, Cause> bundles[] = {{fifo, Cause::AuthoritiesUnavailable},
+                                                     {folder, Cause::AuthoritiesUnavailable},
+                                                     {work.file("no-such-bundle.pem"), Cause::AuthoritiesUnavailable},
+                                                     {huge, Cause::AuthoritiesTooLarge}};
+    for (const auto& [bundle, cause] : bundles) {
         SCOPED_TRACE(bundle);
         testsupport::LoopbackListener listener;
         ASSERT_TRUE(listener.listening());
@@ -193,7 +211,7 @@ TEST_F(TlsTest, ABundleThatIsNotARegularFileIsRefusedAtOnce)
         const UploadResult result = exchange.get();
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
         EXPECT_EQ(result.result, SendResult::Failed);
-        EXPECT_EQ(result.failure.cause, TransferFailure::Cause::AuthoritiesUnavailable);
+        EXPECT_EQ(result.failure.cause, cause);
         EXPECT_EQ(result.status, 0);
         EXPECT_FALSE(listener.connectionArrived()) << "the bundle is read before connecting";
     }
