@@ -170,10 +170,6 @@ The report only contains technical information on the running environment and so
         <translation>يبدو أن الخادم متوقف. يرجى إرسال التقرير إلى %1.</translation>
     </message>
     <message>
-        <source>The file of trusted certificate authorities is missing, not a regular file, or cannot be read.</source>
-        <translation>ملف سلطات الشهادات الموثوقة مفقود، أو ليس ملفًا عاديًا، أو تتعذر قراءته.</translation>
-    </message>
-    <message>
         <source>The server&apos;s whole answer is in the details.</source>
         <translation>الرد الكامل من الخادم موجود في التفاصيل.</translation>
     </message>
@@ -184,6 +180,34 @@ The report only contains technical information on the running environment and so
     <message>
         <source>Saved a copy as %1.</source>
         <translation>حُفظت نسخة باسم %1.</translation>
+    </message>
+    <message>
+        <source>The file of trusted certificate authorities %1 is missing, not a regular file, or cannot be read.</source>
+        <translation>ملف سلطات الشهادات الموثوقة %1 مفقود، أو ليس ملفًا عاديًا، أو تتعذر قراءته.</translation>
+    </message>
+    <message>
+        <source>The file of trusted certificate authorities %1 is larger than %2 bytes, the most that can be used.</source>
+        <translation>ملف سلطات الشهادات الموثوقة %1 أكبر من %2 بايت، وهو أقصى حجم يمكن استخدامه.</translation>
+    </message>
+    <message>
+        <source>The file of trusted certificate authorities %1 holds no certificate in PEM form, so it cannot be used.</source>
+        <translation>لا يحتوي ملف سلطات الشهادات الموثوقة %1 على أي شهادة بصيغة PEM، لذا لا يمكن استخدامه.</translation>
+    </message>
+    <message>
+        <source>The system&apos;s trusted certificate authorities could not be used.</source>
+        <translation>تعذّر استخدام سلطات الشهادات الموثوقة الخاصة بالنظام.</translation>
+    </message>
+    <message>
+        <source>A certificate in the file of trusted certificate authorities %1 is damaged or cut short, so the file cannot be used.</source>
+        <translation>إحدى الشهادات في ملف سلطات الشهادات الموثوقة %1 تالفة أو مبتورة، لذا لا يمكن استخدام الملف.</translation>
+    </message>
+    <message>
+        <source>The report was received, but today&apos;s count of reports was not updated: another program held the lock file %1 for more than %2 seconds.</source>
+        <translation>تم استلام التقرير، لكن لم يُحدَّث عدد تقارير اليوم: احتفظ برنامج آخر بملف القفل %1 لأكثر من %2 ثانية.</translation>
+    </message>
+    <message>
+        <source>The report was received, but today&apos;s count of reports was not updated: the wait for the lock file %1 was cancelled.</source>
+        <translation>تم استلام التقرير، لكن لم يُحدَّث عدد تقارير اليوم: أُلغي انتظار ملف القفل %1.</translation>
     </message>
 </context>
 </TS>

@@ -170,10 +170,6 @@ Der Bericht enthält nur technische Informationen über die Laufzeitumgebung und
         <translation>Der Server scheint nicht erreichbar zu sein. Bitte senden Sie den Bericht an %1.</translation>
     </message>
     <message>
-        <source>The file of trusted certificate authorities is missing, not a regular file, or cannot be read.</source>
-        <translation>Die Datei der vertrauenswürdigen Zertifizierungsstellen fehlt, ist keine reguläre Datei oder kann nicht gelesen werden.</translation>
-    </message>
-    <message>
         <source>The server&apos;s whole answer is in the details.</source>
         <translation>Die vollständige Antwort des Servers steht in den Details.</translation>
     </message>
@@ -184,6 +180,34 @@ Der Bericht enthält nur technische Informationen über die Laufzeitumgebung und
     <message>
         <source>Saved a copy as %1.</source>
         <translation>Kopie gespeichert als %1.</translation>
+    </message>
+    <message>
+        <source>The file of trusted certificate authorities %1 is missing, not a regular file, or cannot be read.</source>
+        <translation>Die Datei der vertrauenswürdigen Zertifizierungsstellen %1 fehlt, ist keine reguläre Datei oder kann nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>The file of trusted certificate authorities %1 is larger than %2 bytes, the most that can be used.</source>
+        <translation>Die Datei der vertrauenswürdigen Zertifizierungsstellen %1 ist größer als %2 Byte, die höchstens verwendet werden können.</translation>
+    </message>
+    <message>
+        <source>The file of trusted certificate authorities %1 holds no certificate in PEM form, so it cannot be used.</source>
+        <translation>Die Datei der vertrauenswürdigen Zertifizierungsstellen %1 enthält kein Zertifikat im PEM-Format und kann daher nicht verwendet werden.</translation>
+    </message>
+    <message>
+        <source>The system&apos;s trusted certificate authorities could not be used.</source>
+        <translation>Die vertrauenswürdigen Zertifizierungsstellen des Systems konnten nicht verwendet werden.</translation>
+    </message>
+    <message>
+        <source>A certificate in the file of trusted certificate authorities %1 is damaged or cut short, so the file cannot be used.</source>
+        <translation>Ein Zertifikat in der Datei der vertrauenswürdigen Zertifizierungsstellen %1 ist beschädigt oder unvollständig, daher kann die Datei nicht verwendet werden.</translation>
+    </message>
+    <message>
+        <source>The report was received, but today&apos;s count of reports was not updated: another program held the lock file %1 for more than %2 seconds.</source>
+        <translation>Der Bericht wurde empfangen, aber die Zahl der heutigen Berichte wurde nicht aktualisiert: Ein anderes Programm hielt die Sperrdatei %1 länger als %2 Sekunden belegt.</translation>
+    </message>
+    <message>
+        <source>The report was received, but today&apos;s count of reports was not updated: the wait for the lock file %1 was cancelled.</source>
+        <translation>Der Bericht wurde empfangen, aber die Zahl der heutigen Berichte wurde nicht aktualisiert: Das Warten auf die Sperrdatei %1 wurde abgebrochen.</translation>
     </message>
 </context>
 </TS>

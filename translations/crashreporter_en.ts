@@ -170,10 +170,6 @@ The report contains only technical information about the running environment and
         <translation>The server seems to be down. Please send the report to %1.</translation>
     </message>
     <message>
-        <source>The file of trusted certificate authorities is missing, not a regular file, or cannot be read.</source>
-        <translation>The file of trusted certificate authorities is missing, not a regular file, or cannot be read.</translation>
-    </message>
-    <message>
         <source>The server&apos;s whole answer is in the details.</source>
         <translation>The server&apos;s whole answer is in the details.</translation>
     </message>
@@ -184,6 +180,34 @@ The report contains only technical information about the running environment and
     <message>
         <source>Saved a copy as %1.</source>
         <translation>Saved a copy as %1.</translation>
+    </message>
+    <message>
+        <source>The file of trusted certificate authorities %1 is missing, not a regular file, or cannot be read.</source>
+        <translation>The file of trusted certificate authorities %1 is missing, not a regular file, or cannot be read.</translation>
+    </message>
+    <message>
+        <source>The file of trusted certificate authorities %1 is larger than %2 bytes, the most that can be used.</source>
+        <translation>The file of trusted certificate authorities %1 is larger than %2 bytes, the most that can be used.</translation>
+    </message>
+    <message>
+        <source>The file of trusted certificate authorities %1 holds no certificate in PEM form, so it cannot be used.</source>
+        <translation>The file of trusted certificate authorities %1 holds no certificate in PEM form, so it cannot be used.</translation>
+    </message>
+    <message>
+        <source>The system&apos;s trusted certificate authorities could not be used.</source>
+        <translation>The system&apos;s trusted certificate authorities could not be used.</translation>
+    </message>
+    <message>
+        <source>A certificate in the file of trusted certificate authorities %1 is damaged or cut short, so the file cannot be used.</source>
+        <translation>A certificate in the file of trusted certificate authorities %1 is damaged or cut short, so the file cannot be used.</translation>
+    </message>
+    <message>
+        <source>The report was received, but today&apos;s count of reports was not updated: another program held the lock file %1 for more than %2 seconds.</source>
+        <translation>The report was received, but today&apos;s count of reports was not updated: another program held the lock file %1 for more than %2 seconds.</translation>
+    </message>
+    <message>
+        <source>The report was received, but today&apos;s count of reports was not updated: the wait for the lock file %1 was cancelled.</source>
+        <translation>The report was received, but today&apos;s count of reports was not updated: the wait for the lock file %1 was cancelled.</translation>
     </message>
 </context>
 </TS>

@@ -170,10 +170,6 @@ El informe solo contiene información técnica sobre el entorno de ejecución y 
         <translation>Parece que el servidor no está disponible. Envíe el informe a %1.</translation>
     </message>
     <message>
-        <source>The file of trusted certificate authorities is missing, not a regular file, or cannot be read.</source>
-        <translation>El archivo de autoridades de certificación de confianza no existe, no es un archivo normal o no se puede leer.</translation>
-    </message>
-    <message>
         <source>The server&apos;s whole answer is in the details.</source>
         <translation>La respuesta completa del servidor está en los detalles.</translation>
     </message>
@@ -184,6 +180,34 @@ El informe solo contiene información técnica sobre el entorno de ejecución y 
     <message>
         <source>Saved a copy as %1.</source>
         <translation>Copia guardada como %1.</translation>
+    </message>
+    <message>
+        <source>The file of trusted certificate authorities %1 is missing, not a regular file, or cannot be read.</source>
+        <translation>El archivo de autoridades de certificación de confianza %1 no existe, no es un archivo normal o no se puede leer.</translation>
+    </message>
+    <message>
+        <source>The file of trusted certificate authorities %1 is larger than %2 bytes, the most that can be used.</source>
+        <translation>El archivo de autoridades de certificación de confianza %1 supera los %2 bytes, el máximo que se puede usar.</translation>
+    </message>
+    <message>
+        <source>The file of trusted certificate authorities %1 holds no certificate in PEM form, so it cannot be used.</source>
+        <translation>El archivo de autoridades de certificación de confianza %1 no contiene ningún certificado en formato PEM, por lo que no se puede usar.</translation>
+    </message>
+    <message>
+        <source>The system&apos;s trusted certificate authorities could not be used.</source>
+        <translation>No se pudieron usar las autoridades de certificación de confianza del sistema.</translation>
+    </message>
+    <message>
+        <source>A certificate in the file of trusted certificate authorities %1 is damaged or cut short, so the file cannot be used.</source>
+        <translation>Un certificado del archivo de autoridades de certificación de confianza %1 está dañado o incompleto, por lo que el archivo no se puede usar.</translation>
+    </message>
+    <message>
+        <source>The report was received, but today&apos;s count of reports was not updated: another program held the lock file %1 for more than %2 seconds.</source>
+        <translation>El informe se recibió, pero no se actualizó el recuento de informes de hoy: otro programa retuvo el archivo de bloqueo %1 durante más de %2 segundos.</translation>
+    </message>
+    <message>
+        <source>The report was received, but today&apos;s count of reports was not updated: the wait for the lock file %1 was cancelled.</source>
+        <translation>El informe se recibió, pero no se actualizó el recuento de informes de hoy: se canceló la espera del archivo de bloqueo %1.</translation>
     </message>
 </context>
 </TS>

@@ -170,10 +170,6 @@ Le rapport contient uniquement des informations techniques sur l&apos;environnem
         <translation>Le serveur semble indisponible. Veuillez envoyer le rapport à %1.</translation>
     </message>
     <message>
-        <source>The file of trusted certificate authorities is missing, not a regular file, or cannot be read.</source>
-        <translation>Le fichier des autorités de certification de confiance est absent, n&apos;est pas un fichier ordinaire ou ne peut pas être lu.</translation>
-    </message>
-    <message>
         <source>The server&apos;s whole answer is in the details.</source>
         <translation>La réponse complète du serveur figure dans les détails.</translation>
     </message>
@@ -184,6 +180,34 @@ Le rapport contient uniquement des informations techniques sur l&apos;environnem
     <message>
         <source>Saved a copy as %1.</source>
         <translation>Copie enregistrée sous %1.</translation>
+    </message>
+    <message>
+        <source>The file of trusted certificate authorities %1 is missing, not a regular file, or cannot be read.</source>
+        <translation>Le fichier des autorités de certification de confiance %1 est absent, n&apos;est pas un fichier ordinaire ou ne peut pas être lu.</translation>
+    </message>
+    <message>
+        <source>The file of trusted certificate authorities %1 is larger than %2 bytes, the most that can be used.</source>
+        <translation>Le fichier des autorités de certification de confiance %1 dépasse %2 octets, la taille maximale utilisable.</translation>
+    </message>
+    <message>
+        <source>The file of trusted certificate authorities %1 holds no certificate in PEM form, so it cannot be used.</source>
+        <translation>Le fichier des autorités de certification de confiance %1 ne contient aucun certificat au format PEM ; il ne peut donc pas être utilisé.</translation>
+    </message>
+    <message>
+        <source>The system&apos;s trusted certificate authorities could not be used.</source>
+        <translation>Les autorités de certification de confiance du système n&apos;ont pas pu être utilisées.</translation>
+    </message>
+    <message>
+        <source>A certificate in the file of trusted certificate authorities %1 is damaged or cut short, so the file cannot be used.</source>
+        <translation>Un certificat du fichier des autorités de certification de confiance %1 est endommagé ou tronqué ; le fichier ne peut donc pas être utilisé.</translation>
+    </message>
+    <message>
+        <source>The report was received, but today&apos;s count of reports was not updated: another program held the lock file %1 for more than %2 seconds.</source>
+        <translation>Le rapport a été reçu, mais le nombre de rapports du jour n&apos;a pas été mis à jour : un autre programme a gardé le fichier de verrou %1 pendant plus de %2 secondes.</translation>
+    </message>
+    <message>
+        <source>The report was received, but today&apos;s count of reports was not updated: the wait for the lock file %1 was cancelled.</source>
+        <translation>Le rapport a été reçu, mais le nombre de rapports du jour n&apos;a pas été mis à jour : l&apos;attente du fichier de verrou %1 a été annulée.</translation>
     </message>
 </context>
 </TS>

@@ -170,10 +170,6 @@ La segnalazione contiene solo informazioni tecniche sull&apos;ambiente di esecuz
         <translation>Il server sembra non disponibile. Invii la segnalazione a %1.</translation>
     </message>
     <message>
-        <source>The file of trusted certificate authorities is missing, not a regular file, or cannot be read.</source>
-        <translation>Il file delle autorità di certificazione attendibili manca, non è un file normale o non può essere letto.</translation>
-    </message>
-    <message>
         <source>The server&apos;s whole answer is in the details.</source>
         <translation>La risposta completa del server è nei dettagli.</translation>
     </message>
@@ -184,6 +180,34 @@ La segnalazione contiene solo informazioni tecniche sull&apos;ambiente di esecuz
     <message>
         <source>Saved a copy as %1.</source>
         <translation>Copia salvata come %1.</translation>
+    </message>
+    <message>
+        <source>The file of trusted certificate authorities %1 is missing, not a regular file, or cannot be read.</source>
+        <translation>Il file delle autorità di certificazione attendibili %1 manca, non è un file normale o non può essere letto.</translation>
+    </message>
+    <message>
+        <source>The file of trusted certificate authorities %1 is larger than %2 bytes, the most that can be used.</source>
+        <translation>Il file delle autorità di certificazione attendibili %1 supera i %2 byte, il massimo utilizzabile.</translation>
+    </message>
+    <message>
+        <source>The file of trusted certificate authorities %1 holds no certificate in PEM form, so it cannot be used.</source>
+        <translation>Il file delle autorità di certificazione attendibili %1 non contiene alcun certificato in formato PEM, quindi non può essere usato.</translation>
+    </message>
+    <message>
+        <source>The system&apos;s trusted certificate authorities could not be used.</source>
+        <translation>Non è stato possibile usare le autorità di certificazione attendibili del sistema.</translation>
+    </message>
+    <message>
+        <source>A certificate in the file of trusted certificate authorities %1 is damaged or cut short, so the file cannot be used.</source>
+        <translation>Un certificato nel file delle autorità di certificazione attendibili %1 è danneggiato o troncato, quindi il file non può essere usato.</translation>
+    </message>
+    <message>
+        <source>The report was received, but today&apos;s count of reports was not updated: another program held the lock file %1 for more than %2 seconds.</source>
+        <translation>La segnalazione è stata ricevuta, ma il conteggio delle segnalazioni di oggi non è stato aggiornato: un altro programma ha tenuto il file di blocco %1 per più di %2 secondi.</translation>
+    </message>
+    <message>
+        <source>The report was received, but today&apos;s count of reports was not updated: the wait for the lock file %1 was cancelled.</source>
+        <translation>La segnalazione è stata ricevuta, ma il conteggio delle segnalazioni di oggi non è stato aggiornato: l&apos;attesa del file di blocco %1 è stata annullata.</translation>
     </message>
 </context>
 </TS>

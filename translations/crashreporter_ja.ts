@@ -170,10 +170,6 @@ The report only contains technical information on the running environment and so
         <translation>サーバーがダウンしているようです。レポートを %1 宛てに送信してください。</translation>
     </message>
     <message>
-        <source>The file of trusted certificate authorities is missing, not a regular file, or cannot be read.</source>
-        <translation>信頼する認証局のファイルが存在しないか、通常のファイルではないか、読み取れません。</translation>
-    </message>
-    <message>
         <source>The server&apos;s whole answer is in the details.</source>
         <translation>サーバーの応答全体は詳細に表示されています。</translation>
     </message>
@@ -184,6 +180,34 @@ The report only contains technical information on the running environment and so
     <message>
         <source>Saved a copy as %1.</source>
         <translation>コピーを %1 に保存しました。</translation>
+    </message>
+    <message>
+        <source>The file of trusted certificate authorities %1 is missing, not a regular file, or cannot be read.</source>
+        <translation>信頼する認証局のファイル %1 が存在しないか、通常のファイルではないか、読み取れません。</translation>
+    </message>
+    <message>
+        <source>The file of trusted certificate authorities %1 is larger than %2 bytes, the most that can be used.</source>
+        <translation>信頼する認証局のファイル %1 は、使用できる上限の %2 バイトを超えています。</translation>
+    </message>
+    <message>
+        <source>The file of trusted certificate authorities %1 holds no certificate in PEM form, so it cannot be used.</source>
+        <translation>信頼する認証局のファイル %1 には PEM 形式の証明書が含まれていないため、使用できません。</translation>
+    </message>
+    <message>
+        <source>The system&apos;s trusted certificate authorities could not be used.</source>
+        <translation>システムの信頼する認証局を使用できませんでした。</translation>
+    </message>
+    <message>
+        <source>A certificate in the file of trusted certificate authorities %1 is damaged or cut short, so the file cannot be used.</source>
+        <translation>信頼する認証局のファイル %1 内の証明書が破損しているか途中で切れているため、このファイルは使用できません。</translation>
+    </message>
+    <message>
+        <source>The report was received, but today&apos;s count of reports was not updated: another program held the lock file %1 for more than %2 seconds.</source>
+        <translation>レポートは受信されましたが、本日のレポート数は更新されませんでした。別のプログラムがロックファイル %1 を %2 秒を超えて保持していました。</translation>
+    </message>
+    <message>
+        <source>The report was received, but today&apos;s count of reports was not updated: the wait for the lock file %1 was cancelled.</source>
+        <translation>レポートは受信されましたが、本日のレポート数は更新されませんでした。ロックファイル %1 の待機がキャンセルされました。</translation>
     </message>
 </context>
 </TS>

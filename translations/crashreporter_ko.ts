@@ -170,10 +170,6 @@ The report only contains technical information on the running environment and so
         <translation>서버가 다운된 것 같습니다. 보고서를 %1(으)로 보내 주십시오.</translation>
     </message>
     <message>
-        <source>The file of trusted certificate authorities is missing, not a regular file, or cannot be read.</source>
-        <translation>신뢰할 수 있는 인증 기관 파일이 없거나, 일반 파일이 아니거나, 읽을 수 없습니다.</translation>
-    </message>
-    <message>
         <source>The server&apos;s whole answer is in the details.</source>
         <translation>서버의 전체 응답은 자세한 내용에 있습니다.</translation>
     </message>
@@ -184,6 +180,34 @@ The report only contains technical information on the running environment and so
     <message>
         <source>Saved a copy as %1.</source>
         <translation>사본을 %1(으)로 저장했습니다.</translation>
+    </message>
+    <message>
+        <source>The file of trusted certificate authorities %1 is missing, not a regular file, or cannot be read.</source>
+        <translation>신뢰할 수 있는 인증 기관 파일 %1이(가) 없거나, 일반 파일이 아니거나, 읽을 수 없습니다.</translation>
+    </message>
+    <message>
+        <source>The file of trusted certificate authorities %1 is larger than %2 bytes, the most that can be used.</source>
+        <translation>신뢰할 수 있는 인증 기관 파일 %1이(가) 사용할 수 있는 최대 크기인 %2바이트보다 큽니다.</translation>
+    </message>
+    <message>
+        <source>The file of trusted certificate authorities %1 holds no certificate in PEM form, so it cannot be used.</source>
+        <translation>신뢰할 수 있는 인증 기관 파일 %1에 PEM 형식의 인증서가 없으므로 사용할 수 없습니다.</translation>
+    </message>
+    <message>
+        <source>The system&apos;s trusted certificate authorities could not be used.</source>
+        <translation>시스템의 신뢰할 수 있는 인증 기관을 사용할 수 없습니다.</translation>
+    </message>
+    <message>
+        <source>A certificate in the file of trusted certificate authorities %1 is damaged or cut short, so the file cannot be used.</source>
+        <translation>신뢰할 수 있는 인증 기관 파일 %1의 인증서가 손상되었거나 잘려 있으므로 이 파일을 사용할 수 없습니다.</translation>
+    </message>
+    <message>
+        <source>The report was received, but today&apos;s count of reports was not updated: another program held the lock file %1 for more than %2 seconds.</source>
+        <translation>보고서는 수신되었지만 오늘의 보고서 수는 업데이트되지 않았습니다. 다른 프로그램이 잠금 파일 %1을(를) %2초 넘게 사용하고 있었습니다.</translation>
+    </message>
+    <message>
+        <source>The report was received, but today&apos;s count of reports was not updated: the wait for the lock file %1 was cancelled.</source>
+        <translation>보고서는 수신되었지만 오늘의 보고서 수는 업데이트되지 않았습니다. 잠금 파일 %1 대기가 취소되었습니다.</translation>
     </message>
 </context>
 </TS>

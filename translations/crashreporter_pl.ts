@@ -170,10 +170,6 @@ Raport zawiera wyłącznie informacje techniczne o środowisku uruchomieniowym i
         <translation>Serwer wydaje się niedostępny. Wyślij raport na adres %1.</translation>
     </message>
     <message>
-        <source>The file of trusted certificate authorities is missing, not a regular file, or cannot be read.</source>
-        <translation>Brak pliku zaufanych urzędów certyfikacji, nie jest on zwykłym plikiem lub nie można go odczytać.</translation>
-    </message>
-    <message>
         <source>The server&apos;s whole answer is in the details.</source>
         <translation>Pełna odpowiedź serwera znajduje się w szczegółach.</translation>
     </message>
@@ -184,6 +180,34 @@ Raport zawiera wyłącznie informacje techniczne o środowisku uruchomieniowym i
     <message>
         <source>Saved a copy as %1.</source>
         <translation>Zapisano kopię jako %1.</translation>
+    </message>
+    <message>
+        <source>The file of trusted certificate authorities %1 is missing, not a regular file, or cannot be read.</source>
+        <translation>Brak pliku zaufanych urzędów certyfikacji %1, nie jest on zwykłym plikiem lub nie można go odczytać.</translation>
+    </message>
+    <message>
+        <source>The file of trusted certificate authorities %1 is larger than %2 bytes, the most that can be used.</source>
+        <translation>Plik zaufanych urzędów certyfikacji %1 jest większy niż %2 bajtów, czyli największy rozmiar, jakiego można użyć.</translation>
+    </message>
+    <message>
+        <source>The file of trusted certificate authorities %1 holds no certificate in PEM form, so it cannot be used.</source>
+        <translation>Plik zaufanych urzędów certyfikacji %1 nie zawiera żadnego certyfikatu w formacie PEM, więc nie można go użyć.</translation>
+    </message>
+    <message>
+        <source>The system&apos;s trusted certificate authorities could not be used.</source>
+        <translation>Nie można było użyć zaufanych urzędów certyfikacji systemu.</translation>
+    </message>
+    <message>
+        <source>A certificate in the file of trusted certificate authorities %1 is damaged or cut short, so the file cannot be used.</source>
+        <translation>Certyfikat w pliku zaufanych urzędów certyfikacji %1 jest uszkodzony lub niekompletny, więc nie można użyć tego pliku.</translation>
+    </message>
+    <message>
+        <source>The report was received, but today&apos;s count of reports was not updated: another program held the lock file %1 for more than %2 seconds.</source>
+        <translation>Raport został odebrany, ale dzisiejsza liczba raportów nie została zaktualizowana: inny program blokował plik blokady %1 dłużej niż %2 s.</translation>
+    </message>
+    <message>
+        <source>The report was received, but today&apos;s count of reports was not updated: the wait for the lock file %1 was cancelled.</source>
+        <translation>Raport został odebrany, ale dzisiejsza liczba raportów nie została zaktualizowana: oczekiwanie na plik blokady %1 zostało anulowane.</translation>
     </message>
 </context>
 </TS>

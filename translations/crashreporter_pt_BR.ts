@@ -170,10 +170,6 @@ O relatório contém apenas informações técnicas sobre o ambiente de execuç�
         <translation>O servidor parece estar fora do ar. Envie o relatório para %1.</translation>
     </message>
     <message>
-        <source>The file of trusted certificate authorities is missing, not a regular file, or cannot be read.</source>
-        <translation>O arquivo de autoridades certificadoras confiáveis não existe, não é um arquivo comum ou não pode ser lido.</translation>
-    </message>
-    <message>
         <source>The server&apos;s whole answer is in the details.</source>
         <translation>A resposta completa do servidor está nos detalhes.</translation>
     </message>
@@ -184,6 +180,34 @@ O relatório contém apenas informações técnicas sobre o ambiente de execuç�
     <message>
         <source>Saved a copy as %1.</source>
         <translation>Cópia salva como %1.</translation>
+    </message>
+    <message>
+        <source>The file of trusted certificate authorities %1 is missing, not a regular file, or cannot be read.</source>
+        <translation>O arquivo de autoridades certificadoras confiáveis %1 não existe, não é um arquivo comum ou não pode ser lido.</translation>
+    </message>
+    <message>
+        <source>The file of trusted certificate authorities %1 is larger than %2 bytes, the most that can be used.</source>
+        <translation>O arquivo de autoridades certificadoras confiáveis %1 tem mais de %2 bytes, o máximo que pode ser usado.</translation>
+    </message>
+    <message>
+        <source>The file of trusted certificate authorities %1 holds no certificate in PEM form, so it cannot be used.</source>
+        <translation>O arquivo de autoridades certificadoras confiáveis %1 não contém nenhum certificado no formato PEM, por isso não pode ser usado.</translation>
+    </message>
+    <message>
+        <source>The system&apos;s trusted certificate authorities could not be used.</source>
+        <translation>Não foi possível usar as autoridades certificadoras confiáveis do sistema.</translation>
+    </message>
+    <message>
+        <source>A certificate in the file of trusted certificate authorities %1 is damaged or cut short, so the file cannot be used.</source>
+        <translation>Um certificado do arquivo de autoridades certificadoras confiáveis %1 está danificado ou incompleto, por isso o arquivo não pode ser usado.</translation>
+    </message>
+    <message>
+        <source>The report was received, but today&apos;s count of reports was not updated: another program held the lock file %1 for more than %2 seconds.</source>
+        <translation>O relatório foi recebido, mas a contagem de relatórios de hoje não foi atualizada: outro programa manteve o arquivo de bloqueio %1 por mais de %2 segundos.</translation>
+    </message>
+    <message>
+        <source>The report was received, but today&apos;s count of reports was not updated: the wait for the lock file %1 was cancelled.</source>
+        <translation>O relatório foi recebido, mas a contagem de relatórios de hoje não foi atualizada: a espera pelo arquivo de bloqueio %1 foi cancelada.</translation>
     </message>
 </context>
 </TS>

@@ -170,10 +170,6 @@ The report only contains technical information on the running environment and so
         <translation>Похоже, сервер недоступен. Отправьте отчёт на адрес %1.</translation>
     </message>
     <message>
-        <source>The file of trusted certificate authorities is missing, not a regular file, or cannot be read.</source>
-        <translation>Файл доверенных центров сертификации отсутствует, не является обычным файлом или не может быть прочитан.</translation>
-    </message>
-    <message>
         <source>The server&apos;s whole answer is in the details.</source>
         <translation>Полный ответ сервера приведён в подробностях.</translation>
     </message>
@@ -184,6 +180,34 @@ The report only contains technical information on the running environment and so
     <message>
         <source>Saved a copy as %1.</source>
         <translation>Копия сохранена как %1.</translation>
+    </message>
+    <message>
+        <source>The file of trusted certificate authorities %1 is missing, not a regular file, or cannot be read.</source>
+        <translation>Файл доверенных центров сертификации %1 отсутствует, не является обычным файлом или не может быть прочитан.</translation>
+    </message>
+    <message>
+        <source>The file of trusted certificate authorities %1 is larger than %2 bytes, the most that can be used.</source>
+        <translation>Файл доверенных центров сертификации %1 больше %2 байт — наибольшего размера, который можно использовать.</translation>
+    </message>
+    <message>
+        <source>The file of trusted certificate authorities %1 holds no certificate in PEM form, so it cannot be used.</source>
+        <translation>Файл доверенных центров сертификации %1 не содержит ни одного сертификата в формате PEM, поэтому его нельзя использовать.</translation>
+    </message>
+    <message>
+        <source>The system&apos;s trusted certificate authorities could not be used.</source>
+        <translation>Не удалось использовать доверенные центры сертификации системы.</translation>
+    </message>
+    <message>
+        <source>A certificate in the file of trusted certificate authorities %1 is damaged or cut short, so the file cannot be used.</source>
+        <translation>Сертификат в файле доверенных центров сертификации %1 повреждён или обрезан, поэтому файл нельзя использовать.</translation>
+    </message>
+    <message>
+        <source>The report was received, but today&apos;s count of reports was not updated: another program held the lock file %1 for more than %2 seconds.</source>
+        <translation>Отчёт получен, но счётчик отчётов за сегодня не обновлён: другая программа удерживала файл блокировки %1 дольше %2 секунд.</translation>
+    </message>
+    <message>
+        <source>The report was received, but today&apos;s count of reports was not updated: the wait for the lock file %1 was cancelled.</source>
+        <translation>Отчёт получен, но счётчик отчётов за сегодня не обновлён: ожидание файла блокировки %1 было отменено.</translation>
     </message>
 </context>
 </TS>

@@ -170,10 +170,6 @@ The report only contains technical information on the running environment and so
         <translation>服务器似乎已停止运行。请将报告发送至 %1。</translation>
     </message>
     <message>
-        <source>The file of trusted certificate authorities is missing, not a regular file, or cannot be read.</source>
-        <translation>受信任的证书颁发机构文件不存在、不是普通文件或无法读取。</translation>
-    </message>
-    <message>
         <source>The server&apos;s whole answer is in the details.</source>
         <translation>服务器的完整回复见详细信息。</translation>
     </message>
@@ -184,6 +180,34 @@ The report only contains technical information on the running environment and so
     <message>
         <source>Saved a copy as %1.</source>
         <translation>副本已保存为 %1。</translation>
+    </message>
+    <message>
+        <source>The file of trusted certificate authorities %1 is missing, not a regular file, or cannot be read.</source>
+        <translation>受信任的证书颁发机构文件 %1 不存在、不是普通文件或无法读取。</translation>
+    </message>
+    <message>
+        <source>The file of trusted certificate authorities %1 is larger than %2 bytes, the most that can be used.</source>
+        <translation>受信任的证书颁发机构文件 %1 超过了可使用的上限 %2 字节。</translation>
+    </message>
+    <message>
+        <source>The file of trusted certificate authorities %1 holds no certificate in PEM form, so it cannot be used.</source>
+        <translation>受信任的证书颁发机构文件 %1 不包含任何 PEM 格式的证书，因此无法使用。</translation>
+    </message>
+    <message>
+        <source>The system&apos;s trusted certificate authorities could not be used.</source>
+        <translation>无法使用系统中受信任的证书颁发机构。</translation>
+    </message>
+    <message>
+        <source>A certificate in the file of trusted certificate authorities %1 is damaged or cut short, so the file cannot be used.</source>
+        <translation>受信任的证书颁发机构文件 %1 中有证书已损坏或不完整，因此无法使用该文件。</translation>
+    </message>
+    <message>
+        <source>The report was received, but today&apos;s count of reports was not updated: another program held the lock file %1 for more than %2 seconds.</source>
+        <translation>报告已收到，但今天的报告计数未能更新：另一个程序占用锁文件 %1 超过 %2 秒。</translation>
+    </message>
+    <message>
+        <source>The report was received, but today&apos;s count of reports was not updated: the wait for the lock file %1 was cancelled.</source>
+        <translation>报告已收到，但今天的报告计数未能更新：等待锁文件 %1 的操作已取消。</translation>
     </message>
 </context>
 </TS>
