@@ -5,6 +5,7 @@
 #include "robot_run.h"
 #include "server_process.h"
 
+#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,10 +15,12 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <future>
+#include <vector>
 
 class UploadProcessTest : public QObject {
     Q_OBJECT
@@ -25,9 +28,11 @@ class UploadProcessTest : public QObject {
 private slots:
     void uploadsToReportServerThenCloses();
     void dumpInADirectoryNamedInBytesThatAreNotUtf8();
-    void twoDialogsUploadingAtOnceBothCount();
+    void sixDialogsUploadingAtOnceOnTwoCoresAllCount();
     void closingDuringUploadEndsIt_data();
     void closingDuringUploadEndsIt();
+    void aLockHeldElsewhereKeepsNeitherTheReportNorTheWindow_data();
+    void aLockHeldElsewhereKeepsNeitherTheReportNorTheWindow();
 };
 
 void UploadProcessTest::uploadsToReportServerThenCloses()
@@ -121,11 +126,13 @@ void UploadProcessTest::dumpInADirectoryNamedInBytesThatAreNotUtf8()
     QVERIFY2(::stat(dumpPath.constData(), &status) != 0 && errno == ENOENT, "the dump must be gone after close");
 }
 
-// Two programs started together in one folder, as two crashed applications would
-// start them: each reads the checkpoint before its upload and records after it, so
-// without the lock and the re-read under it the later one would overwrite the first.
-void UploadProcessTest::twoDialogsUploadingAtOnceBothCount()
+// Programs started together in one folder, as crashed applications would start them:
+// each reads the checkpoint before its upload and records after it, so without the
+// lock and the re-read under it a later one would overwrite an earlier one. Six on two
+// cores, so that the bounded wait for the lock is seen to be long enough.
+void UploadProcessTest::sixDialogsUploadingAtOnceOnTwoCoresAllCount()
 {
+    constexpr int programs = 6;
     QTemporaryDir work;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("REPORT_STORE", work.filePath("reports"));
@@ -133,29 +140,41 @@ void UploadProcessTest::twoDialogsUploadingAtOnceBothCount()
                          {"60", "php", "-S", QString("127.0.0.1:%1").arg(TEST_SERVER_PORT), "-t", REPORT_SERVER_ROOT},
                          "started", environment);
     QVERIFY2(server.isReady(), server.log().constData());
-    for (const QString folder : {"dumps-1", "dumps-2"}) {
-        QVERIFY(QDir(work.path()).mkdir(folder));
-        QVERIFY(!writeSampleDump(work.filePath(folder + "/e0c4-19.dmp")).isEmpty());
+    for (int k = 1; k <= programs; ++k) {
+        QVERIFY(QDir(work.path()).mkdir(QString("dumps-%1").arg(k)));
+        QVERIFY(!writeSampleDump(work.filePath(QString("dumps-%1/e0c4-19.dmp").arg(k))).isEmpty());
     }
+    cpu_set_t allowed;
+    QCOMPARE(::sched_getaffinity(0, sizeof allowed, &allowed), 0);
+    cpu_set_t twoCores;
+    CPU_ZERO(&twoCores);
+    for (int cpu = 0; cpu < CPU_SETSIZE && CPU_COUNT(&twoCores) < 2; ++cpu)
+        if (CPU_ISSET(cpu, &allowed))
+            CPU_SET(cpu, &twoCores);
 
-    const auto upload = [&work](const QString& folder) {
-        return runCrashReporter(
-            {"Lumvik Studio", "3.2.1", "Linux 6.1 x86_64", "en", work.filePath(folder), "e0c4-19", "", "1"},
-            {"upload", "close-button"}, work.path());
+    // The affinity of the thread that starts a program is the program's.
+    const auto upload = [&work, &twoCores](int k) {
+        ::sched_setaffinity(0, sizeof twoCores, &twoCores);
+        return runCrashReporter({"Lumvik Studio", "3.2.1", "Linux 6.1 x86_64", "en",
+                                 work.filePath(QString("dumps-%1").arg(k)), "e0c4-19", "", "1"},
+                                {"upload", "close-button"}, work.path(), 60000);
     };
-    std::future<RobotRun> first = std::async(std::launch::async, upload, QStringLiteral("dumps-1"));
-    std::future<RobotRun> second = std::async(std::launch::async, upload, QStringLiteral("dumps-2"));
-    for (const RobotRun& run : {first.get(), second.get()}) {
+    std::vector<std::future<RobotRun>> runs;
+    for (int k = 1; k <= programs; ++k)
+        runs.push_back(std::async(std::launch::async, upload, k));
+    for (std::future<RobotRun>& pending : runs) {
+        const RobotRun run = pending.get();
         QVERIFY2(run.finished, run.standardError.constData());
         QCOMPARE(run.exitCode, 0);
         const QJsonArray boxes = run.report.value("messageBoxes").toArray();
         QCOMPARE(boxes.size(), 1);
         const QString reply = boxes[0].toObject().value("text").toString();
         QVERIFY2(reply.startsWith("Thank you. Your report was received as "), qPrintable(reply));
+        QCOMPARE(boxes[0].toObject().value("detailedText").toString(), QString());
     }
-    QCOMPARE(QDir(work.filePath("reports")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 2);
+    QCOMPARE(QDir(work.filePath("reports")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), programs);
     const QString today = QDateTime::currentDateTimeUtc().date().toString("yyyyMMdd");
-    QCOMPARE(readFile(work.filePath("checkpoint")), ("GBP1\n" + today + "\n2\n").toLatin1());
+    QCOMPARE(readFile(work.filePath("checkpoint")), ("GBP1\n" + today + "\n" + QString::number(programs) + "\n").toLatin1());
 }
 
 void UploadProcessTest::closingDuringUploadEndsIt_data()
@@ -210,6 +229,68 @@ void UploadProcessTest::closingDuringUploadEndsIt()
     QVERIFY2(!QFile::exists(dump), "the dump must be gone after the dialog closed");
     QVERIFY(run.report.value("messageBoxes").toArray().isEmpty());
     QVERIFY(!QFile::exists(work.filePath("checkpoint")));
+}
+
+// Any program that can open checkpoint.lock, even read-only, can hold it for good. The
+// report is on the server by then: the wait for the lock ends by itself, on Cancel or
+// on Close, the user is told of the success, and the details say that the count was
+// not kept.
+void UploadProcessTest::aLockHeldElsewhereKeepsNeitherTheReportNorTheWindow_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("note");  // the reply's details; empty: no box at all
+
+    // The server has handed its answer to the network; a moment later the program
+    // waits for the lock.
+    const QStringList answered{"start-upload", "wait-for answers", "pause 500"};
+    QTest::newRow("held for the whole wait")
+        << QStringList{"upload", "close-button"}
+        << "The report was received, but today's count of reports was not updated: another program held the lock "
+           "file %1 for more than 5 seconds.";
+    QTest::newRow("Cancel ends the wait") << answered + QStringList{"cancel", "wait-box", "close-button"}
+                                          << "The report was received, but today's count of reports was not "
+                                             "updated: the wait for the lock file %1 was cancelled.";
+    QTest::newRow("Close ends the wait") << answered + QStringList{"close-button"} << "";
+}
+
+void UploadProcessTest::aLockHeldElsewhereKeepsNeitherTheReportNorTheWindow()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QString, note);
+    QTemporaryDir work;
+    const QString lock = work.filePath("checkpoint.lock");
+    ServerProcess holder("python3", {LOCK_HOLDER_SCRIPT, lock, "60"}, "locked");
+    QVERIFY2(holder.isReady(), holder.log().constData());
+    ServerProcess server("python3",
+                         {HTTP_TEST_SERVER_SCRIPT, "--port", QString::number(TEST_SERVER_PORT), "--body", "Received.",
+                          "--answer-times", work.filePath("answers"), "--max-seconds", "60"},
+                         "PORT ");
+    QVERIFY(server.isReady());
+    QVERIFY(QDir(work.path()).mkdir("dumps"));
+    const QString dump = work.filePath("dumps/e0c4-19.dmp");
+    QVERIFY(!writeSampleDump(dump).isEmpty());
+    steps.replaceInStrings(QRegularExpression("^wait-for answers$"), "wait-for " + work.filePath("answers"));
+
+    const RobotRun run = runCrashReporter(
+        {"Lumvik Studio", "3.2.1", "Linux 6.1 x86_64", "en", work.filePath("dumps"), "e0c4-19", "", "1"}, steps,
+        work.path(), 60000);
+    QVERIFY2(run.finished, run.standardError.constData());
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(!run.report.value("timedOut").toBool());
+    QVERIFY2(!QFile::exists(dump), "the dump must be gone after the dialog closed");
+    QVERIFY(!QFile::exists(work.filePath("checkpoint")));
+    const QJsonArray boxes = run.report.value("messageBoxes").toArray();
+    if (note.isEmpty()) {
+        QVERIFY(boxes.isEmpty());
+        // What was left of the 5 s wait when Close came would show here.
+        const double closing = run.endedAt - run.report.value("lastActionAt").toDouble();
+        QVERIFY2(closing < 3, qPrintable(QString("the program took %1 s to end after Close").arg(closing)));
+        return;
+    }
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].toObject().value("icon").toInt(), 1);  // QMessageBox::Information: a success
+    QCOMPARE(boxes[0].toObject().value("text").toString(), QString("Received."));
+    QCOMPARE(boxes[0].toObject().value("detailedText").toString(), note.arg(lock));
 }
 
 QTEST_GUILESS_MAIN(UploadProcessTest)

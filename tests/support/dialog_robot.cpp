@@ -9,10 +9,11 @@
 //                    start-upload (click "Upload" only) |
 //                    wait-progress (wait until the upload's progress shows) |
 //                    wait-idle (wait until "Upload" is enabled again) |
+//                    wait-box (until a message box has been shown and answered) |
 //                    wait-for <path> (until that file exists) | pause <ms> |
 //                    cancel | close-button | escape | close-window
-//                  A step that waits gives up after 30 s; upload, wait-progress and
-//                  wait-idle then record "timedOut".
+//                  A step that waits gives up after 30 s; upload, wait-progress,
+//                  wait-idle and wait-box then record "timedOut".
 //   The report's "boxShownAt" lists when each message box was shown, and "stepsDoneAt"
 //   when each step was done (a waiting step: when its wait ended), in seconds since
 //   the epoch, for measuring how soon the dialog answers; "lastActionAt", when the
@@ -125,6 +126,9 @@ private:
             child<QPushButton>(dialog, "uploadButton")->click();
         } else if (verb == QLatin1String("wait-progress")) {
             waitFor([this] { return child<QWidget>(dialog, "cancelButton")->isVisible(); }, [] {});
+            return;
+        } else if (verb == QLatin1String("wait-box")) {
+            waitFor([this] { return !watcher.seen.isEmpty() && !QApplication::activeModalWidget(); }, [] {});
             return;
         } else if (verb == QLatin1String("wait-idle")) {
             waitFor([this] { return child<QWidget>(dialog, "uploadButton")->isEnabled(); }, [] {});
