@@ -104,7 +104,7 @@ void measure(const std::string& bundle, int rounds, int spanMs, int port)
         request.dumpPath = "/proc/self/exe";
         const Clock::time_point start = Clock::now();
         CancelAt observer(start + std::chrono::milliseconds(rounds > 1 ? spanMs * round / (rounds - 1) : 0));
-        const transport::UploadResult result = transport::UploadExchange().run(request, &observer);
+        const transport::UploadResult result = transport::UploadExchange().send(request, &observer);
         const Clock::time_point end = Clock::now();
         if (result.failure.cause != transport::TransferFailure::Cause::Cancelled) {
             std::fprintf(stderr, "round %d: not cancelled (cause %d)\n", round, int(result.failure.cause));
