@@ -4,6 +4,8 @@
 #include "app/qtoptions.h"
 #include "settings.h"
 
+#include <QtGlobal>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -60,7 +62,19 @@ int say(std::FILE* stream, const std::string& text, int exitCode)
     return exitCode;
 }
 
+Answer finished(int exitCode)
+{
+    Answer answer;
+    answer.exitCode = exitCode;
+    return answer;
+}
+
 }  // namespace
+
+std::string Answer::noDisplayLine(const std::string& cause) const
+{
+    return program + ": no display (" + cause + "); the report is kept at " + dumpPath + "\n";
+}
 
 Answer answerWithoutDisplay(int argc, char* argv[])
 {
@@ -70,7 +84,7 @@ Answer answerWithoutDisplay(int argc, char* argv[])
 
     std::vector<std::string> unreachable;
     std::shared_ptr<void> heldDisplay;
-    const qtoptions::Scan scan = qtoptions::scan(argumentList, qtoptions::platformEnvironment(),
+    const qtoptions::Scan scan = qtoptions::scan(argumentList, qtoptions::platformEnvironment(QT_VERSION_MAJOR),
                                                  [&](const qtoptions::PlatformAttempt& attempt) {
                                                      const DisplayCheck check = DisplayCheck::of(attempt);
                                                      if (!check.reachable)
@@ -82,23 +96,27 @@ Answer answerWithoutDisplay(int argc, char* argv[])
     const std::string program = programName(argumentList);
 
     if (arguments.size() == 2 && arguments[1] == "--help")
-        return {say(stdout, helpText(program), 0), nullptr};
+        return finished(say(stdout, helpText(program), 0));
     if (arguments.size() == 2 && arguments[1] == "--version")
-        return {say(stdout, versionText(), 0), nullptr};
+        return finished(say(stdout, versionText(), 0));
     if (arguments.size() < requiredArguments)
-        return {say(stderr, usageLine(program), exitUsage), nullptr};
+        return finished(say(stderr, usageLine(program), exitUsage));
+    Answer answer;
+    answer.program = program;
+    answer.dumpPath = dumpPath(arguments);
+    for (const std::string& name : scan.platforms)
+        answer.platforms += (answer.platforms.empty() ? "" : ";") + name;
     if (scan.platform.empty()) {
         std::string causes;
         for (const std::string& cause : unreachable)
             causes += (causes.empty() ? "" : "; ") + cause;
         if (causes.empty())
             causes = "no platform plugin named";
-        return {say(stderr,
-                    program + ": no display (" + causes + "); the report is kept at " + dumpPath(arguments) + "\n",
-                    exitNoDisplay),
-                nullptr};
+        answer.exitCode = say(stderr, answer.noDisplayLine(causes), exitNoDisplay);
+        return answer;
     }
-    return {std::nullopt, heldDisplay};
+    answer.heldDisplay = heldDisplay;
+    return answer;
 }
 
 }  // namespace commandline

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace commandline {
 
@@ -17,6 +18,13 @@ struct Answer {
     std::optional<int> exitCode;
     // The display check's connection: keep it until QApplication has made its own.
     std::shared_ptr<void> heldDisplay;
+    // The plugins Qt is going to try, in its order ("wayland;xcb"), for the line below.
+    std::string platforms;
+    // The one line that ends the program with exitNoDisplay, but for the cause.
+    std::string noDisplayLine(const std::string& cause) const;
+
+    std::string program;
+    std::string dumpPath;
 };
 
 Answer answerWithoutDisplay(int argc, char* argv[]);

@@ -1,4 +1,5 @@
 #include "app/commandline.h"
+#include "app/platformstart.h"
 #include "app/startup.h"
 #include "app/translators.h"
 #include "dialog/dialogsettings.h"
@@ -43,7 +44,9 @@ int main(int argc, char* argv[])
 
     // The application object takes its own options (-style, -platform, ...) out of argv
     // first, so they neither count nor shift the positions below.
+    PlatformStartWatch platformStart(early);
     QApplication application(argc, argv);
+    platformStart.requireScreen();
     if (argc < requiredArgumentCount)
         return 1;
 
@@ -56,5 +59,6 @@ int main(int argc, char* argv[])
                              bytes(5), bytes(6),  // file names are the file system's bytes, not text
                              argument(7), uploadAllowed, settingsOfThisBuild());
     dialog.show();
+    platformStart.finish();
     return application.exec();
 }

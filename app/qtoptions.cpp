@@ -58,23 +58,36 @@ std::string asciiLower(std::string text)
     return text;
 }
 
-// QGuiApplication's choice before any option is read: the build's default, the
-// desktop session's kind, then QT_QPA_PLATFORM over both.
+// QGuiApplication's choice before any option is read, as Debian 12's Qt 5.15 and 6.4
+// make it (neither keeps away from Wayland on GNOME).
 std::string platformFromEnvironment(const PlatformEnvironment& environment)
 {
-    std::string name = defaultPlatform;
-    if (environment.sessionType == "x11" && !contains(name, "xcb")) {
-        name = "xcb";
-    } else if (environment.sessionType == "wayland" && !contains(name, "wayland")) {
-        // Qt keeps away from Wayland on GNOME unless told otherwise.
-        if (!contains(asciiLower(environment.currentDesktop), "gnome")
-            && !contains(asciiLower(environment.sessionDesktop), "gnome"))
-            name = "wayland";
+    if (!environment.qpaPlatform.empty())
+        return environment.qpaPlatform;
+    if (environment.qtMajorVersion >= 6) {
+        // Qt 6: xcb when DISPLAY is set, Wayland ahead of it when WAYLAND_DISPLAY is set
+        // or the session says so, the build's default after both when it is not named.
+        std::vector<std::string> order;
+        if (environment.displaySet)
+            order.push_back("xcb");
+        if (environment.waylandDisplaySet || environment.sessionType == "wayland")
+            order.insert(order.begin(), "wayland");
+        std::string name;
+        for (const std::string& entry : order)
+            name += (name.empty() ? "" : ";") + entry;
+        if (!contains(name, defaultPlatform))
+            name += std::string(name.empty() ? "" : ";") + defaultPlatform;
+        return name;
     }
+    // Qt 5: the build's default, or the desktop session's kind, then the default as a
+    // fallback.
+    std::string name = defaultPlatform;
+    if (environment.sessionType == "x11" && !contains(name, "xcb"))
+        name = "xcb";
+    else if (environment.sessionType == "wayland" && !contains(name, "wayland"))
+        name = "wayland";
     if (!contains(name, defaultPlatform))
         name += std::string(";") + defaultPlatform;
-    if (!environment.qpaPlatform.empty())
-        name = environment.qpaPlatform;
     return name;
 }
 
@@ -173,10 +186,10 @@ std::string variable(const char* name)
 
 }  // namespace
 
-PlatformEnvironment platformEnvironment()
+PlatformEnvironment platformEnvironment(int qtMajorVersion)
 {
-    return {variable("QT_QPA_PLATFORM"), variable("XDG_SESSION_TYPE"), variable("XDG_CURRENT_DESKTOP"),
-            variable("XDG_SESSION_DESKTOP")};
+    return {variable("QT_QPA_PLATFORM"), variable("XDG_SESSION_TYPE"), std::getenv("DISPLAY") != nullptr,
+            std::getenv("WAYLAND_DISPLAY") != nullptr, qtMajorVersion};
 }
 
 Scan scan(const std::vector<std::string>& argv, const PlatformEnvironment& environment, const PlatformProbe& probe)

@@ -12,16 +12,18 @@
 
 namespace qtoptions {
 
-// The variables Qt reads when it picks its platform plugin.
+// The variables Qt reads when it picks its platform plugin, and whose rules it picks by:
+// Qt 5.15 follows XDG_SESSION_TYPE alone, Qt 6 also whichever display variables are set.
 struct PlatformEnvironment {
-    std::string qpaPlatform;     // QT_QPA_PLATFORM
-    std::string sessionType;     // XDG_SESSION_TYPE
-    std::string currentDesktop;  // XDG_CURRENT_DESKTOP
-    std::string sessionDesktop;  // XDG_SESSION_DESKTOP
+    std::string qpaPlatform;         // QT_QPA_PLATFORM; empty counts as unset, as in Qt
+    std::string sessionType;         // XDG_SESSION_TYPE
+    bool displaySet = false;         // DISPLAY is set, even to nothing (Qt 6 asks no more)
+    bool waylandDisplaySet = false;  // WAYLAND_DISPLAY likewise
+    int qtMajorVersion = 5;
 };
 
-// The values of this process; an unset variable reads as empty, as Qt reads it.
-PlatformEnvironment platformEnvironment();
+// The values of this process, for the rules of the given Qt.
+PlatformEnvironment platformEnvironment(int qtMajorVersion);
 
 // One platform plugin Qt would try, as init_platform names it: lower case, its
 // ":arguments" cut off.

@@ -330,15 +330,16 @@ bool writeMaps(int fd)
     return section.close();
 }
 
-void writeDump(const CrashHandler::Plan& plan, int signalNumber, const siginfo_t* info, void* context)
+// True only when the whole dump, end section included, is on disk.
+bool writeDump(const CrashHandler::Plan& plan, int signalNumber, const siginfo_t* info, void* context)
 {
     const int fd = open(plan.dumpPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0)
-        return;
+        return false;
     const MachineState state = machineState(context);
-    (void)(writeHeader(fd, signalNumber, info, state) && writeRegisters(fd, state) && writeStack(fd, state)
-           && writeMaps(fd) && writeSectionHeader(fd, endSection, 0));
-    close(fd);
+    const bool written = writeHeader(fd, signalNumber, info, state) && writeRegisters(fd, state)
+                         && writeStack(fd, state) && writeMaps(fd) && writeSectionHeader(fd, endSection, 0);
+    return close(fd) == 0 && written;
 }
 
 pid_t forkSafely()
@@ -405,8 +406,10 @@ extern "C" void onCrashSignal(int signalNumber, siginfo_t* info, void* context)
         for (std::size_t i = 0; i < handledSignals.size(); ++i)
             if (handledSignals[i].number == signalNumber)
                 plan->argv[descriptionPosition] = plan->descriptions[i].data();
-        writeDump(*plan, signalNumber, info, context);
-        startReporter(*plan);
+        // Without a whole dump the dialog would offer a file that is not there, or
+        // one it cannot read.
+        if (writeDump(*plan, signalNumber, info, context))
+            startReporter(*plan);
     }
     // The default action, then the signal itself: it stays blocked until the handler
     // returns and then ends the process the way the crash would have, also when it was

@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         start = end + 1;
     }
     const qtoptions::PlatformEnvironment environment{(starts & 1) ? "xcb;offscreen" : "", (starts & 2) ? "wayland" : "",
-                                                     "", ""};
+                                                     (starts & 16) != 0, (starts & 32) != 0, (starts & 64) ? 6 : 5};
     const auto probe = [&](const qtoptions::PlatformAttempt& attempt) {
         return attempt.name == "xcb" ? (starts & 4) != 0 : (starts & 8) != 0;
     };
