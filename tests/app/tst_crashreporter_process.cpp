@@ -136,6 +136,16 @@ void CrashReporterProcessTest::answersWithoutDisplay_data()
     QTest::newRow("-display that is not there") << (six + QStringList{"-display", ":59999"}) << QByteArray() << 69
                                                 << QByteArray()
                                                 << QByteArray("crashreporter: no display (xcb: cannot connect to the X display \":59999\")");
+    // Platforms that Qt itself cannot start: its fatal message, made one line of ours.
+    QTest::newRow("QT_QPA_PLATFORM=bogus") << six << QByteArray("bogus") << 69 << QByteArray()
+                                           << QByteArray("crashreporter: no display (bogus: Could not find the Qt platform plugin \"bogus\"");
+    QTest::newRow("-platform bogus over xcb") << (six + QStringList{"-platform", "bogus"}) << QByteArray("xcb") << 69
+                                              << QByteArray()
+                                              << QByteArray("crashreporter: no display (bogus: Could not find the Qt platform plugin \"bogus\"");
+    QTest::newRow("linuxfb without a framebuffer") << six << QByteArray("linuxfb:fb=/nonexistent") << 69 << QByteArray()
+                                                   << QByteArray("crashreporter: no display (linuxfb: Failed to open framebuffer /nonexistent");
+    QTest::newRow("wayland without a compositor") << six << QByteArray("wayland") << 69 << QByteArray()
+                                                  << QByteArray("crashreporter: no display (wayland: cannot connect to the Wayland display");
     QTest::newRow("--version") << QStringList{"--version"} << QByteArray() << 0
                                << QByteArray("crashreporter " CRASHREPORTER_VERSION "\nUpload address: "
                                              "http://reports.example.com/upload.php\nCA bundle: system authorities\n"
@@ -159,6 +169,7 @@ void CrashReporterProcessTest::answersWithoutDisplay()
         environment.remove(name);
     if (!platform.isEmpty())
         environment.insert("QT_QPA_PLATFORM", platform);
+    environment.insert("XDG_RUNTIME_DIR", dumps.path());  // no compositor's socket in it
     QProcess process;
     process.setProcessEnvironment(environment);
     process.start(CRASHREPORTER_EXECUTABLE, arguments);

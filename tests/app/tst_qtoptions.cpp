@@ -55,7 +55,7 @@ QStringList leftByScan(const QStringList& arguments)
     std::vector<std::string> argv{programPath.toStdString()};
     for (const QString& argument : arguments)
         argv.push_back(argument.toStdString());
-    const qtoptions::Scan scan = qtoptions::scan(argv, qtoptions::platformEnvironment(), probe);
+    const qtoptions::Scan scan = qtoptions::scan(argv, qtoptions::platformEnvironment(QT_VERSION_MAJOR), probe);
     QStringList left;
     for (const std::string& argument : scan.arguments)
         left << QString::fromStdString(argument);
@@ -88,7 +88,9 @@ private slots:
     void sameAsQApplicationForMixedCommandLines();
     void sameAsQApplicationOnXcb_data();
     void sameAsQApplicationOnXcb();
-    void platformChoiceAndDisplay();
+    void platformChoice_data();
+    void platformChoice();
+    void platformOptionAndDisplay();
     void cleanupTestCase();
 
 private:
@@ -275,7 +277,7 @@ void QtOptionsTest::sameAsQApplicationOnXcb()
     std::vector<std::string> argv{programPath.toStdString()};
     for (const QString& argument : arguments)
         argv.push_back(argument.toStdString());
-    const qtoptions::Scan scan = qtoptions::scan(argv, qtoptions::platformEnvironment(),
+    const qtoptions::Scan scan = qtoptions::scan(argv, qtoptions::platformEnvironment(QT_VERSION_MAJOR),
                                                  [&](const qtoptions::PlatformAttempt& attempt) {
                                                      return attempt.name != "xcb" || !attempt.display
                                                             || *attempt.display == xDisplay.toStdString();
@@ -299,26 +301,87 @@ void QtOptionsTest::cleanupTestCase()
     }
 }
 
-void QtOptionsTest::platformChoiceAndDisplay()
+void QtOptionsTest::platformChoice_data()
+{
+    QTest::addColumn<int>("qtMajorVersion");
+    QTest::addColumn<QByteArray>("variables");  // "DISPLAY WAYLAND_DISPLAY XDG_SESSION_TYPE=..." as set
+    QTest::addColumn<QStringList>("platforms");  // what Qt tries, in its order
+    QTest::addColumn<QString>("platform");       // the one that starts, every display being there
+
+    // As Debian 12's Qt 5.15 and Qt 6.4 choose, each seen against Xvfb and weston.
+    const struct {
+        const char* variables;
+        QStringList qt5;
+        QStringList qt6;
+    } rows[] = {
+        {"", {"xcb"}, {"xcb"}},
+        {"DISPLAY", {"xcb"}, {"xcb"}},
+        {"WAYLAND_DISPLAY", {"xcb"}, {"wayland", "xcb"}},
+        {"DISPLAY WAYLAND_DISPLAY", {"xcb"}, {"wayland", "xcb"}},
+        {"XDG_SESSION_TYPE=wayland", {"wayland", "xcb"}, {"wayland", "xcb"}},
+        {"DISPLAY XDG_SESSION_TYPE=wayland", {"wayland", "xcb"}, {"wayland", "xcb"}},
+        {"DISPLAY WAYLAND_DISPLAY XDG_SESSION_TYPE=x11", {"xcb"}, {"wayland", "xcb"}},
+        {"DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb", {"xcb"}, {"xcb"}},
+        {"DISPLAY QT_QPA_PLATFORM=Wayland:opt;offscreen", {"wayland", "offscreen"}, {"wayland", "offscreen"}},
+        {"XDG_SESSION_TYPE=wayland QT_QPA_PLATFORM=offscreen", {"offscreen"}, {"offscreen"}},
+    };
+    for (const auto& row : rows) {
+        QTest::addRow("Qt 5, %s", row.variables) << 5 << QByteArray(row.variables) << row.qt5 << row.qt5.first();
+        QTest::addRow("Qt 6, %s", row.variables) << 6 << QByteArray(row.variables) << row.qt6 << row.qt6.first();
+    }
+}
+
+void QtOptionsTest::platformChoice()
+{
+    QFETCH(int, qtMajorVersion);
+    QFETCH(QByteArray, variables);
+    QFETCH(QStringList, platforms);
+    QFETCH(QString, platform);
+    qtoptions::PlatformEnvironment environment;
+    environment.qtMajorVersion = qtMajorVersion;
+    for (const QByteArray& variable : variables.split(' ')) {
+        const QByteArray name = variable.split('=').first();
+        const std::string value = variable.mid(name.size() + 1).toStdString();
+        if (name == "DISPLAY")
+            environment.displaySet = true;
+        else if (name == "WAYLAND_DISPLAY")
+            environment.waylandDisplaySet = true;
+        else if (name == "XDG_SESSION_TYPE")
+            environment.sessionType = value;
+        else if (name == "QT_QPA_PLATFORM")
+            environment.qpaPlatform = value;
+    }
+    const qtoptions::Scan scan = qtoptions::scan({"p"}, environment, [](const qtoptions::PlatformAttempt&) { return true; });
+    QStringList tried;
+    for (const std::string& name : scan.platforms)
+        tried << QString::fromStdString(name);
+    QCOMPARE(tried, platforms);
+    QCOMPARE(QString::fromStdString(scan.platform), platform);
+    // A plugin that does not start hands over to the next one.
+    const qtoptions::Scan fallback = qtoptions::scan({"p"}, environment, [&](const qtoptions::PlatformAttempt& attempt) {
+        return attempt.name != platform.toStdString();
+    });
+    QCOMPARE(QString::fromStdString(fallback.platform), platforms.value(1));
+}
+
+void QtOptionsTest::platformOptionAndDisplay()
 {
     const auto choose = [](const std::vector<std::string>& argv, const qtoptions::PlatformEnvironment& environment) {
         return qtoptions::scan(argv, environment, [](const qtoptions::PlatformAttempt& attempt) {
             return attempt.name != "xcb" && attempt.name != "wayland";
         });
     };
-    // Debian's default, then XDG_SESSION_TYPE, then QT_QPA_PLATFORM, then -platform.
-    auto scan = choose({"p"}, {});
-    QCOMPARE(scan.platforms, (std::vector<std::string>{"xcb"}));
-    QVERIFY(scan.platform.empty());
-    scan = choose({"p"}, {"", "wayland", "KDE", ""});
-    QCOMPARE(scan.platforms, (std::vector<std::string>{"wayland", "xcb"}));
-    scan = choose({"p"}, {"", "wayland", "ubuntu:GNOME", ""});
-    QCOMPARE(scan.platforms, (std::vector<std::string>{"xcb"}));
-    scan = choose({"p", "-platform", "Wayland:opt;minimal"}, {"offscreen", "x11", "", ""});
+    // -platform over every variable.
+    qtoptions::PlatformEnvironment environment;
+    environment.qpaPlatform = "offscreen";
+    environment.sessionType = "x11";
+    auto scan = choose({"p", "-platform", "Wayland:opt;minimal"}, environment);
     QCOMPARE(scan.platforms, (std::vector<std::string>{"wayland", "minimal"}));
     QCOMPARE(scan.platform, std::string("minimal"));
     // The -display value reaches the probe of xcb.
     scan = choose({"p", "a", "--display", ":3"}, {});
+    QCOMPARE(scan.platforms, (std::vector<std::string>{"xcb"}));
+    QVERIFY(scan.platform.empty());
     QCOMPARE(scan.display, std::optional<std::string>(":3"));
     QCOMPARE(scan.arguments, (std::vector<std::string>{"p", "a"}));
 }

@@ -19,6 +19,7 @@
 //   the epoch, for measuring how soon the dialog answers; "lastActionAt", when the
 //   latest close-button, escape or close-window step began (written before it acts,
 //   since the process may end with it).
+//   The report's "platform" is the Qt platform plugin the dialog runs on.
 //   The report's "uploadMs" is the time from the last "upload" click to the first
 //   message box being shown (the benchmark reads it).
 
@@ -90,6 +91,7 @@ private:
         if (!dialog)
             return;
         report[QStringLiteral("initial")] = state();
+        report[QStringLiteral("platform")] = QGuiApplication::platformName();
         writeReport();
         QTimer::singleShot(0, this, &Robot::next);
     }
