@@ -6,8 +6,10 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
@@ -15,7 +17,10 @@
 #include <csignal>
 #include <cstring>
 
+#include <sys/prctl.h>
 #include <sys/utsname.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -119,6 +124,8 @@ private slots:
     void setupGivesDescriptionAndConsent();
     void twoThreadsCrashingGiveOneDumpAndOneReporter_data();
     void twoThreadsCrashingGiveOneDumpAndOneReporter();
+    void reporterOnlyForAWholeDump_data();
+    void reporterOnlyForAWholeDump();
 };
 
 void HostAppTest::crashStartsToolThatUploadsTheDump_data()
@@ -301,6 +308,68 @@ void HostAppTest::twoThreadsCrashingGiveOneDumpAndOneReporter()
         const QString layout = checkDumpLayout(readFile(dumps.filePath(files[0])), SIGSEGV, SEGV_MAPERR, hostPid, maps);
         QVERIFY2(layout.isEmpty(), qPrintable(context + ": " + layout));
     }
+}
+
+void HostAppTest::reporterOnlyForAWholeDump_data()
+{
+    QTest::addColumn<QString>("dumpFolder");  // writable, read-only, or cut: a file size limit stops the dump
+    QTest::addColumn<bool>("reporterStarts");
+    QTest::newRow("dump written whole") << "writable" << true;
+    QTest::newRow("dump folder not writable") << "read-only" << false;
+    QTest::newRow("dump cut short by a file size limit") << "cut" << false;
+}
+
+// The host must still die by its signal, but start no reporter for a dump it could not
+// write whole: the dialog would offer a file that is not there, or not all of it.
+void HostAppTest::reporterOnlyForAWholeDump()
+{
+    QFETCH(QString, dumpFolder);
+    QFETCH(bool, reporterStarts);
+    QTemporaryDir work;
+    const QString dumps = work.filePath("cache/lumvik-host-example/dumps");
+    QVERIFY(QDir().mkpath(dumps));
+    const QString reporter = work.filePath("reporter");
+    QVERIFY(writeExecutable(reporter, "#!/bin/sh\nexit 0\n"));
+    const auto open = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                      | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                      | QFileDevice::ExeOther;
+    for (const QString& folder : {work.path(), work.filePath("cache"), work.filePath("cache/lumvik-host-example")})
+        QVERIFY(QFile::setPermissions(folder, open));
+    QVERIFY(QFile::setPermissions(reporter, open));
+    QStringList command{"ulimit -c 0"};
+    QString runAs;
+    if (dumpFolder == "read-only") {
+        QVERIFY(QFile::setPermissions(dumps, open & ~QFileDevice::WriteOwner));
+        // root writes into any folder: the host then runs as nobody.
+        if (geteuid() == 0)
+            runAs = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+    }
+    if (dumpFolder == "cut")
+        command << "ulimit -f 1" << "trap '' XFSZ";  // 512 bytes; a write past them fails instead of killing
+
+    // The reporter is the host's grandchild and outlives it: as the subreaper, this test
+    // gets it as a child of its own, so whether one was started is known for certain.
+    QCOMPARE(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    const auto notSubreaper = qScopeGuard([] { prctl(PR_SET_CHILD_SUBREAPER, 0); });
+    QProcess host;
+    host.setProcessEnvironment(hostEnvironment(work));
+    host.setStandardErrorFile(QProcess::nullDevice());
+    host.start("sh", {"-c", command.join(" && ") + " && exec " + runAs + "\"$0\" \"$@\"", HOST_APP_EXECUTABLE,
+                      "--reporter", reporter, "--crash", "segv"});
+    QVERIFY(host.waitForFinished(30000));
+    QCOMPARE(host.exitStatus(), QProcess::CrashExit);
+    QCOMPARE(host.exitCode(), SIGSEGV);
+    int status = 0;
+    const pid_t reporterProcess = waitpid(-1, &status, 0);  // -1 at once when there is no child
+    QCOMPARE(reporterProcess > 0, reporterStarts);
+
+    const QStringList files = QDir(dumps).entryList(QDir::Files);
+    if (dumpFolder == "read-only")
+        QCOMPARE(files, QStringList());
+    else
+        QCOMPARE(files.size(), 1);
+    if (dumpFolder == "cut")
+        QVERIFY(QFileInfo(QDir(dumps).filePath(files[0])).size() <= 512);
 }
 
 QTEST_GUILESS_MAIN(HostAppTest)
