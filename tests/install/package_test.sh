@@ -16,8 +16,8 @@ dpkg-deb --info "$deb"
 depends="$(dpkg-deb --field "$deb" Depends)"
 names=" $(sed -E 's/ *\([^)]*\)//g; s/[,|]/ /g' <<<"$depends") "
 case "$qt" in
-  5) required=(libqt5widgets5 libqt5gui5 libqt5core5a); recommended=(qttranslations5-l10n); other=libqt6 ;;
-  6) required=(libqt6widgets6 libqt6gui6 libqt6core6 qt6-qpa-plugins); recommended=(qt6-translations-l10n); other=libqt5 ;;
+  5) required=(libqt5widgets5 libqt5gui5 libqt5core5a); recommended=(qttranslations5-l10n qtwayland5); other=libqt6 ;;
+  6) required=(libqt6widgets6 libqt6gui6 libqt6core6 qt6-qpa-plugins); recommended=(qt6-translations-l10n qt6-wayland); other=libqt5 ;;
   *) echo "usage: $0 <build folder> <5|6>" >&2; exit 2 ;;
 esac
 for library in "${required[@]}" libcurl4 libc6 libstdc++6; do

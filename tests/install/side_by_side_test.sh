@@ -129,7 +129,7 @@ upload_with_installed_program untrusted
 [ ! -e "$scratch/untrusted.body" ] || { echo "the program trusted a server outside its bundle" >&2; exit 1; }
 
 # The same two as RPMs, where rpmbuild is at hand: rpm's transaction check finds no
-# file in both, and the bundle is listed with its mode.
+# file in both, and the bundle is listed with its mode, as a plain file.
 if command -v rpmbuild >/dev/null; then
   pack_rpm() {
     mkdir "$scratch/$2-rpm"
@@ -141,6 +141,9 @@ if command -v rpmbuild >/dev/null; then
   rpms=("$scratch"/first-rpm/crashreporter-*.rpm "$scratch"/second-rpm/"$other"-*.rpm)
   rpm -qp --qf '[%{FILEMODES:perms} %{FILENAMES}\n]' "${rpms[1]}" | grep -qxF -- "-rw-r--r-- $ca_file" \
     || { echo "the RPM does not list $ca_file with mode 0644" >&2; exit 1; }
+  # Not a configuration file: the Debian package has no conffiles either.
+  [ -z "$(rpm -qpc "${rpms[1]}")" ] && ! rpm -qpR "${rpms[1]}" | grep -q '^config(' \
+    || { echo "the RPM marks files as configuration: $(rpm -qpc "${rpms[1]}")" >&2; exit 1; }
   rpm -qp --qf '[%{FILENAMES}\n]' "${rpms[1]}" | grep -qx "$(dirname "$ca_file")" \
     || { echo "the RPM does not own its bundle's folder" >&2; exit 1; }
   got="$(rpm -qp --qf '%{DESCRIPTION}' "${rpms[1]}" | tr '\n' ' ')"
