@@ -18,13 +18,13 @@ struct Answer {
     std::optional<int> exitCode;
     // The display check's connection: keep it until QApplication has made its own.
     std::shared_ptr<void> heldDisplay;
-    // The plugins Qt is going to try, in its order ("wayland;xcb"), for the line below.
+    // The plugins Qt is going to try, in its order ("wayland;xcb").
     std::string platforms;
-    // The one line that ends the program with exitNoDisplay, but for the cause.
-    std::string noDisplayLine(const std::string& cause) const;
+    std::string program;   // as the program names itself in its messages
+    std::string dumpPath;  // the dump that is kept
 
-    std::string program;
-    std::string dumpPath;
+    // The one line written before the program ends with exitNoDisplay.
+    std::string noDisplayLine(const std::string& cause) const;
 };
 
 Answer answerWithoutDisplay(int argc, char* argv[]);

@@ -32,8 +32,11 @@ void PlatformStartWatch::handle(QtMsgType type, const QMessageLogContext& contex
     PlatformStartWatch* watch = activeWatch.load();
     if (!watch)
         return;
-    if (type == QtFatalMsg)
-        watch->giveUp(watch->answer.platforms, text);
+    if (type == QtFatalMsg) {
+        // Once a plugin has started (a fault at the first window), it is the one to name.
+        const QString started = QGuiApplication::platformName();
+        watch->giveUp(started.isEmpty() ? watch->answer.platforms : started.toStdString(), text);
+    }
     const std::lock_guard<std::mutex> lock(watch->heldLock);
     watch->held.push_back({type, context.category ? context.category : "", text});
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 // Qt ends the process with an abort and several lines of its own when no platform plugin
-// starts (an unknown name, a plugin that is not installed, no framebuffer, no
-// compositor), and some plugins start without a screen and abort at the first window.
+// starts (an unknown name, a plugin that is not installed or finds no device), and some
+// start without a screen (linuxfb without a framebuffer) and abort at the first window.
 // From before the application object is made until the dialog is shown, this watch
 // turns both into the program's own end: one line naming the platform and Qt's reason,
 // exit 69, the dump kept. Qt's other messages of that time are held and handed on once
