@@ -1,5 +1,6 @@
 #include "dialog/sendtask.h"
 
+#include "transport/reportsender.h"
 #include "transport/transferobserver.h"
 #include "transport/utfconversion.h"
 
@@ -14,14 +15,14 @@ public:
 
     void run() override;
     // Only once the thread has been joined.
-    const UploadOutcome& outcome() const { return result; }
+    const transport::UploadResult& sent() const { return result; }
 
 private:
     void bodyProgress(std::uint64_t sentNow, std::uint64_t totalNow) override { setProgress(sentNow, totalNow); }
     bool cancelRequested() override { return BackgroundWork::cancelRequested(); }
 
     const transport::UploadRequest request;
-    UploadOutcome result;  // written by the upload thread before its end
+    transport::UploadResult result;  // written by the upload thread before its end
 };
 
 void SendWorker::run()
@@ -29,11 +30,7 @@ void SendWorker::run()
     // A new sender per upload reads the checkpoint file afresh; it writes it on the
     // upload thread, and only one upload runs at a time.
     transport::ReportSender sender(transport::fromUtf8(SendTask::checkpointPath));
-    transport::UploadResult sent = sender.send(request, this);
-    result.result = sent.result;
-    result.reply = std::move(sent.reply);
-    result.failure = std::move(sent.failure);
-    result.recording = sent.recording;
+    result = sender.send(request, this);
 }
 
 SendTask::SendTask(transport::UploadRequest request)
@@ -43,7 +40,7 @@ SendTask::SendTask(transport::UploadRequest request)
 
 void SendTask::emitEnded()
 {
-    emit ended(worker().outcome());
+    emit ended(worker().sent());
 }
 
 SendWorker& SendTask::worker() const

@@ -287,16 +287,16 @@ void ZephCrashReporter::showCopyProgress(quint64 copied, quint64 total)
     form->uploadProgress->setValue(int(std::min(copied, total) * 1000 / total));
 }
 
-void ZephCrashReporter::sendEnded(const UploadOutcome& outcome)
+void ZephCrashReporter::sendEnded(const transport::UploadResult& result)
 {
     // Runs inside the task's own signal, so the task stays; the next one replaces it.
     taskEnded();
-    if (outcome.cancelled())
+    if (result.cancelled())
         return;  // the user asked for it; nothing to tell
 
-    if (outcome.result == transport::SendResult::Succeeded) {
+    if (result.result == transport::SendResult::Succeeded) {
         form->saveCopyButton->hide();
-        ReplyBox box(tr("Report upload"), fromWide(outcome.reply), this, countNote(outcome.recording));
+        ReplyBox box(tr("Report upload"), fromWide(result.reply), this, countNote(result.recording));
         box.exec();
         form->uploadButton->setEnabled(false);
     } else {
@@ -308,7 +308,7 @@ void ZephCrashReporter::sendEnded(const UploadOutcome& outcome)
                         QMessageBox::Ok, this);
         box.setDefaultButton(QMessageBox::Ok);
         box.setDetailedText(
-            FailureDetails::describe(outcome.failure, dump.displayPath(), settings.trustedAuthorities));
+            FailureDetails::describe(result.failure, dump.displayPath(), settings.trustedAuthorities));
         box.exec();
     }
 }

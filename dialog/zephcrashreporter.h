@@ -16,7 +16,9 @@ class Dialog;
 class BackgroundTask;
 class QPushButton;
 struct CopyOutcome;
-struct UploadOutcome;
+namespace transport {
+struct UploadResult;
+}
 
 // The crash-report dialog: names the product and the report file, takes the user's
 // e-mail address and description, and removes the dump file when it goes away.
@@ -54,7 +56,7 @@ private:
     void taskEnded();
     void showUploadProgress(quint64 sent, quint64 total);
     void showCopyProgress(quint64 copied, quint64 total);
-    void sendEnded(const UploadOutcome& outcome);
+    void sendEnded(const transport::UploadResult& result);
     void copyEnded(const CopyOutcome& outcome, const QString& target);
     void showCopyConfirmation(const QString& target);
 

@@ -44,6 +44,10 @@ struct UploadResult {
     TransferFailure failure;   // why it failed; Cause::Cancelled when the observer asked for it
     // When Succeeded through the report sender: what became of the day's count.
     Recording recording = Recording::NotWritten;
+
+    // Ended because the observer asked: the transport's word is the only one, so a
+    // success that beat the cancel stays a success.
+    bool cancelled() const { return failure.cause == TransferFailure::Cause::Cancelled; }
 };
 
 // Where the boundaries of an upload come from.
