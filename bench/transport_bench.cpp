@@ -9,7 +9,7 @@
 // and prints the median milliseconds of both. CA-FILE, for https, is trusted in
 // place of the system's authorities.
 
-#include "transport/delimiterscan.h"
+#include "transport/boundaryscan.h"
 #include "transport/httpclient.h"
 #include "transport/httpformupload.h"
 #include "transport/uploadexchange.h"
@@ -34,7 +34,7 @@ double readPass(const char* path, bool scan)
         return -1;
     // The upload's piece size (the transport's upload buffer).
     std::vector<char> piece(std::size_t(256) << 10);
-    transport::DelimiterScan scanner(transport::HttpFormUpload::utf16ToUtf8(transport::HttpFormUpload::makeBoundary()));
+    transport::BoundaryScan scanner(transport::HttpFormUpload::utf16ToUtf8(transport::HttpFormUpload::makeBoundary()));
     bool found = false;
     const auto start = std::chrono::steady_clock::now();
     ssize_t count = 0;

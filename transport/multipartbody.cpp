@@ -65,20 +65,20 @@ std::string headerParameterValue(const std::string& value)
     return escaped;
 }
 
-std::string fieldPart(const std::string& delimiter, const std::string& name, const std::string& value)
+std::string fieldPart(const std::string& boundary, const std::string& name, const std::string& value)
 {
-    return "--" + delimiter + "\r\nContent-Disposition: form-data; name=\"" + headerParameterValue(name) + "\"\r\n\r\n"
+    return "--" + boundary + "\r\nContent-Disposition: form-data; name=\"" + headerParameterValue(name) + "\"\r\n\r\n"
         + value + "\r\n";
 }
 
 // The file part's header lines, up to the empty line before the file's bytes.
-std::string filePartHead(const std::string& delimiter, const std::string& partName, const std::string& fileName)
+std::string filePartHead(const std::string& boundary, const std::string& partName, const std::string& fileName)
 {
-    return "--" + delimiter + "\r\nContent-Disposition: form-data; name=\"" + headerParameterValue(partName)
+    return "--" + boundary + "\r\nContent-Disposition: form-data; name=\"" + headerParameterValue(partName)
         + "\"; filename=\"" + headerParameterValue(fileName) + "\"\r\nContent-Type: application/octet-stream\r\n\r\n";
 }
 
-std::string closingDelimiter(const std::string& delimiter) { return "\r\n--" + delimiter + "--\r\n"; }
+std::string closingBoundary(const std::string& boundary) { return "\r\n--" + boundary + "--\r\n"; }
 
 bool copyFrom(const std::string& piece, std::size_t& offset, char* buffer, std::size_t capacity,
               std::size_t& delivered)
@@ -180,15 +180,15 @@ std::optional<MultipartBody> MultipartBody::frame(const FormFields& fields, cons
                                                   const std::u16string& filePartName,
                                                   const std::u16string& boundary, UploadFile file, Clash clash)
 {
-    const std::string delimiter = toUtf8(boundary);
+    const std::string boundaryText = toUtf8(boundary);
     const std::string partName = toUtf8(filePartName);
-    if (delimiter.empty() || fileName.empty() || partName.empty())
+    if (boundaryText.empty() || fileName.empty() || partName.empty())
         return std::nullopt;
     std::string head;
     for (const auto& field : fields)
-        head += fieldPart(delimiter, toUtf8(field.first), toUtf8(field.second));
-    head += filePartHead(delimiter, partName, fileName);
-    return MultipartBody(std::move(head), closingDelimiter(delimiter), std::move(file), delimiter, clash);
+        head += fieldPart(boundaryText, toUtf8(field.first), toUtf8(field.second));
+    head += filePartHead(boundaryText, partName, fileName);
+    return MultipartBody(std::move(head), closingBoundary(boundaryText), std::move(file), boundaryText, clash);
 }
 
 MultipartBody::MultipartBody(std::string head, std::string tail, UploadFile file, const std::string& boundary,

@@ -2,7 +2,7 @@
 
 #include "files/regularfile.h"
 #include "transport/bodysource.h"
-#include "transport/delimiterscan.h"
+#include "transport/boundaryscan.h"
 #include "transport/formfields.h"
 
 #include <cstdint>
@@ -52,7 +52,7 @@ private:
 };
 
 // The body as the network takes it: the fields and the file part's header
-// lines, the file in the pieces asked for, then the closing delimiter. This is
+// lines, the file in the pieces asked for, then the closing boundary. This is
 // the one writer of the body; a whole body in memory is read from it too.
 class MultipartBody : public BodySource {
 public:
@@ -81,7 +81,7 @@ private:
     std::string head;
     std::string tail;
     UploadFile file;
-    DelimiterScan scan;
+    BoundaryScan scan;
     Clash policy;
     bool clash = false;
     std::size_t headSent = 0;

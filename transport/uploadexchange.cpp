@@ -158,9 +158,8 @@ UploadResult UploadExchange::send(const UploadRequest& request, TransferObserver
             return failed(Cause::TlsRefused, target.host);
 
         const std::u16string boundary = boundaries.next();
-        const std::string delimiter = toUtf8(boundary);
         // A part could end where a value holds the boundary.
-        if (boundaryInTexts(delimiter, request.fields, request.dumpPath, request.filePartName))
+        if (boundaryInTexts(toUtf8(boundary), request.fields, request.dumpPath, request.filePartName))
             continue;
         exchange.addHeader(toUtf8(makeContentTypeHeader(boundary)));
 

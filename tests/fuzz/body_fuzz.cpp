@@ -79,7 +79,7 @@ bool parseHeaders(const std::string& head, Part& part)
 std::optional<std::vector<Part>> parseMultipart(const std::string& body, const std::string& boundary)
 {
     const std::string dashBoundary = "--" + boundary;
-    const std::string delimiter = "\r\n" + dashBoundary;
+    const std::string boundaryLine = "\r\n" + dashBoundary;
     if (body.compare(0, dashBoundary.size(), dashBoundary) != 0)
         return std::nullopt;
     std::size_t pos = dashBoundary.size();
@@ -90,7 +90,7 @@ std::optional<std::vector<Part>> parseMultipart(const std::string& body, const s
         if (body.compare(pos, 2, "\r\n") != 0)
             return std::nullopt;
         pos += 2;
-        const std::size_t next = body.find(delimiter, pos);
+        const std::size_t next = body.find(boundaryLine, pos);
         if (next == std::string::npos)
             return std::nullopt;
         const std::string whole = body.substr(pos, next - pos);
@@ -102,7 +102,7 @@ std::optional<std::vector<Part>> parseMultipart(const std::string& body, const s
             return std::nullopt;
         part.content = whole.substr(headEnd + 4);
         parts.push_back(std::move(part));
-        pos = next + delimiter.size();
+        pos = next + boundaryLine.size();
     }
 }
 

@@ -20,7 +20,7 @@ struct RecordedRequest {
     QByteArray head;
     QByteArray body;
     QList<RecordedPart> parts;
-    bool wellFormed = false;  // every delimiter and the closing line where they belong
+    bool wellFormed = false;  // every boundary line and the closing one where they belong
 };
 
 inline RecordedRequest readRecordedRequest(const QString& path)
@@ -41,16 +41,16 @@ inline RecordedRequest readRecordedRequest(const QString& path)
     const auto match = boundaryPattern.match(QString::fromLatin1(request.head));
     if (!match.hasMatch())
         return request;
-    const QByteArray delimiter = "--" + match.captured(1).toLatin1();
-    const QByteArray closing = delimiter + "--\r\n";
-    if (!request.body.startsWith(delimiter + "\r\n") || !request.body.endsWith(closing))
+    const QByteArray dashBoundary = "--" + match.captured(1).toLatin1();
+    const QByteArray closing = dashBoundary + "--\r\n";
+    if (!request.body.startsWith(dashBoundary + "\r\n") || !request.body.endsWith(closing))
         return request;
 
     const QByteArray inner = request.body.left(request.body.size() - closing.size());
     int position = 0;
     while (position < inner.size()) {
-        const int start = position + delimiter.size() + 2;
-        int next = inner.indexOf("\r\n" + delimiter + "\r\n", start);
+        const int start = position + dashBoundary.size() + 2;
+        int next = inner.indexOf("\r\n" + dashBoundary + "\r\n", start);
         const int end = next < 0 ? inner.size() - 2 : next;  // the last part ends with its own CR LF
         const QByteArray part = inner.mid(start, end - start);
         const int partHeadEnd = part.indexOf("\r\n\r\n");

@@ -1,7 +1,7 @@
 // The boundary: drawn from the system's random source, and never one whose text
 // occurs in what the body carries.
 
-#include "transport/delimiterscan.h"
+#include "transport/boundaryscan.h"
 #include "transport/httpclient.h"
 #include "transport/httpformupload.h"
 #include "transport/uploadexchange.h"
@@ -98,7 +98,7 @@ TEST_F(BoundaryClashTest, AClashingBoundaryIsNeverSent)
 {
     testsupport::PhpServerProcess php(PHP_EXECUTABLE, PHP_FORM_ECHO_SCRIPT);
     ASSERT_TRUE(php.started());
-    const std::string delimiter = "\r\n--" + narrow(first) + "\r\n";
+    const std::string boundaryLine = "\r\n--" + narrow(first) + "\r\n";
     std::string noise;
     for (int i = 0; i < 300000; ++i)
         noise.push_back(static_cast<char>(i * 131 + 17));
@@ -108,10 +108,10 @@ TEST_F(BoundaryClashTest, AClashingBoundaryIsNeverSent)
         std::u16string value;
     };
     const Case cases[] = {
-        // The review's dump: 1066 bytes holding the delimiter, once cut to 15.
-        {"in a small dump", std::string(15, 'M') + delimiter + std::string(1066 - 15 - delimiter.size(), 'x'), u"v"},
+        // The review's dump: 1066 bytes holding the boundary line, once cut to 15.
+        {"in a small dump", std::string(15, 'M') + boundaryLine + std::string(1066 - 15 - boundaryLine.size(), 'x'), u"v"},
         {"at the start of the dump", narrow(first) + noise, u"v"},
-        {"at the end of the dump", noise + delimiter, u"v"},
+        {"at the end of the dump", noise + boundaryLine, u"v"},
         {"in a value", "MDMP", u"before\r\n--" + first + u"\r\nafter"},
     };
     for (const Case& c : cases) {
@@ -165,7 +165,7 @@ TEST_F(BoundaryClashTest, GivesUpWhenEveryBoundaryClashes)
     EXPECT_EQ(status, 0);
 }
 
-TEST(DelimiterScan, FindsTheBoundaryWhereverThePiecesAreCut)
+TEST(BoundaryScan, FindsTheBoundaryWhereverThePiecesAreCut)
 {
     const std::string boundary = narrow(first);
     const std::string text = "MDMP\r\n--" + boundary + "\r\ntail";
@@ -174,7 +174,7 @@ TEST(DelimiterScan, FindsTheBoundaryWhereverThePiecesAreCut)
     // exactly for the piece in which the boundary ends.
     for (std::size_t cut1 = 0; cut1 <= text.size(); ++cut1) {
         for (std::size_t cut2 = cut1; cut2 <= text.size(); cut2 += 7) {
-            transport::DelimiterScan scan(boundary);
+            transport::BoundaryScan scan(boundary);
             const std::size_t cuts[] = {0, cut1, cut2, text.size()};
             for (int k = 0; k < 3; ++k) {
                 const bool found = scan.occursIn(text.data() + cuts[k], cuts[k + 1] - cuts[k]);
@@ -184,10 +184,10 @@ TEST(DelimiterScan, FindsTheBoundaryWhereverThePiecesAreCut)
             }
         }
     }
-    transport::DelimiterScan scan(boundary);
+    transport::BoundaryScan scan(boundary);
     EXPECT_FALSE(scan.occursIn(boundary.data(), boundary.size() - 1));
     EXPECT_FALSE(scan.occursIn("x", 1));
-    EXPECT_FALSE(transport::DelimiterScan("").occursIn("abc", 3));
+    EXPECT_FALSE(transport::BoundaryScan("").occursIn("abc", 3));
 }
 
 TEST(UploadFile, AnythingButARegularFileIsRefusedAtOnce)

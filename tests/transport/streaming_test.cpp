@@ -210,10 +210,10 @@ TEST_F(StreamingTest, ASparseDumpOver4GiBArrivesWhole)
     EXPECT_EQ(std::stoull(*count), expectedSize);
     const testutil::RawRequest request(*head);
     EXPECT_EQ(request.header("Content-Length"), std::to_string(expectedSize));
-    const std::string delimiter = request.header("Content-Type").substr(30);
+    const std::string boundary = request.header("Content-Type").substr(30);
     EXPECT_NE(request.body.find("filename=\"" + dump + "\"\r\nContent-Type: application/octet-stream\r\n\r\nMDMP"),
               std::string::npos);
-    const std::string expectedTail = tailMark + "\r\n--" + delimiter + "--\r\n";
+    const std::string expectedTail = tailMark + "\r\n--" + boundary + "--\r\n";
     ASSERT_GE(tail->size(), expectedTail.size());
     EXPECT_EQ(tail->substr(tail->size() - expectedTail.size()), expectedTail);
 }

@@ -1,4 +1,4 @@
-#include "transport/delimiterscan.h"
+#include "transport/boundaryscan.h"
 
 #include <algorithm>
 #include <cstring>
@@ -45,9 +45,9 @@ bool contains(const char* data, std::size_t size, const std::string& needle)
 
 } // namespace
 
-DelimiterScan::DelimiterScan(std::string boundary) : boundary(std::move(boundary)) {}
+BoundaryScan::BoundaryScan(std::string boundary) : boundary(std::move(boundary)) {}
 
-bool DelimiterScan::occursIn(const char* data, std::size_t size)
+bool BoundaryScan::occursIn(const char* data, std::size_t size)
 {
     if (boundary.empty() || size == 0)
         return false;

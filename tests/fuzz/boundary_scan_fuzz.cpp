@@ -3,7 +3,7 @@
 
 #include "fuzz_support.h"
 
-#include "transport/delimiterscan.h"
+#include "transport/boundaryscan.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     FuzzedDataProvider input(data, size);
     const std::string boundary = input.ConsumeRandomLengthString(48);
-    transport::DelimiterScan scan(boundary);
+    transport::BoundaryScan scan(boundary);
     std::string sofar;
     while (input.remaining_bytes() > 0) {
         const std::string piece = input.ConsumeRandomLengthString(512);

@@ -9,9 +9,9 @@ namespace transport {
 // as they go out); the end of each piece is kept so that an occurrence across
 // two pieces is seen too. Scanning the pieces the upload reads anyway costs
 // far less than reading the whole file once more before sending.
-class DelimiterScan {
+class BoundaryScan {
 public:
-    explicit DelimiterScan(std::string boundary);
+    explicit BoundaryScan(std::string boundary);
 
     // True when an occurrence of the boundary ends inside this piece. An empty
     // boundary occurs nowhere.
