@@ -378,11 +378,16 @@ bool HttpRequest::trustOnly(const std::string& pemBundle)
         && curl_easy_setopt(handle.get(), CURLOPT_CAPATH, nullptr) == CURLE_OK;
 }
 
-bool HttpRequest::setSendTimeout(std::chrono::milliseconds limit)
+bool HttpRequest::setConnectTimeout(std::chrono::milliseconds limit)
 {
     if (!handle || limit.count() < 1 || limit.count() > std::numeric_limits<long>::max())
         return false;
-    if (curl_easy_setopt(handle.get(), CURLOPT_CONNECTTIMEOUT_MS, long(limit.count())) != CURLE_OK)
+    return curl_easy_setopt(handle.get(), CURLOPT_CONNECTTIMEOUT_MS, long(limit.count())) == CURLE_OK;
+}
+
+bool HttpRequest::setSendTimeout(std::chrono::milliseconds limit)
+{
+    if (!handle || limit.count() < 1)
         return false;
     sendIdleLimit = limit;
     return true;

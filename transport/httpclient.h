@@ -85,11 +85,13 @@ public:
     // holds no certificate fails the exchange rather than fall back.
     bool trustOnly(const std::string& pemBundle);
 
-    // The send bound covers connecting and sending the body, the receive
-    // bound the wait for the reply and its reading: each is the longest time
-    // without progress once connected. The receive bound is also the longest
-    // the whole reply may take once the body is out, so that a server sending
-    // a byte now and then cannot hold the caller. Values below 1 ms are refused.
+    // The connect bound is the longest wait for the connection to stand. The
+    // send bound covers sending the body, the receive bound the wait for the
+    // reply and its reading: each is the longest time without progress once
+    // connected. The receive bound is also the longest the whole reply may take
+    // once the body is out, so that a server sending a byte now and then cannot
+    // hold the caller. Values below 1 ms are refused.
+    bool setConnectTimeout(std::chrono::milliseconds limit);
     bool setSendTimeout(std::chrono::milliseconds limit);
     bool setReceiveTimeout(std::chrono::milliseconds limit);
 

@@ -5,6 +5,8 @@
 #include "transport/uploadexchange.h"
 #include "transport/utfconversion.h"
 
+#include <cstdio>
+
 namespace transport {
 
 bool HttpFormUpload::fieldNamesValid(const FormFields& fields) { return transport::fieldNamesValid(fields); }
@@ -54,6 +56,10 @@ bool HttpFormUpload::post(const std::u16string& url, const FormFields& fields, c
     request.filePartName = filePartName;
     request.timeoutMs = timeoutMs;
     UploadResult result = UploadExchange().send(request);
+    if (result.sendTimeoutRefused)
+        std::fputs("Could not unset send timeout, continuing...\n", stderr);
+    if (result.receiveTimeoutRefused)
+        std::fputs("Could not unset receive timeout, continuing...\n", stderr);
     if (statusCode)
         *statusCode = result.status;
     const bool succeeded = result.result == SendResult::Succeeded;

@@ -7,7 +7,6 @@
 #include "transport/utfconversion.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace transport {
 
@@ -74,15 +73,19 @@ bool holdsPemCertificate(const std::string& bundle)
     return false;
 }
 
-void applyTimeouts(HttpRequest& request, const std::optional<std::int32_t>& timeoutMs)
+struct RefusedTimeouts {
+    bool send = false;
+    bool receive = false;
+};
+
+// The send bound covers connecting too.
+RefusedTimeouts applyTimeouts(HttpRequest& request, const std::optional<std::int32_t>& timeoutMs)
 {
     if (!timeoutMs)
-        return;
+        return {};
     const std::chrono::milliseconds limit(*timeoutMs);
-    if (!request.setSendTimeout(limit))
-        std::fputs("Could not unset send timeout, continuing...\n", stderr);
-    if (!request.setReceiveTimeout(limit))
-        std::fputs("Could not unset receive timeout, continuing...\n", stderr);
+    const bool sendSet = request.setConnectTimeout(limit) && request.setSendTimeout(limit);
+    return {!sendSet, !request.setReceiveTimeout(limit)};
 }
 
 // What a send that went its whole way comes to.
@@ -172,7 +175,7 @@ UploadResult UploadExchange::send(const UploadRequest& request, TransferObserver
                                  MultipartBody::Clash::StopTheBody);
         if (!body)
             return failed(Cause::InvalidRequest, target.host);
-        applyTimeouts(exchange, request.timeoutMs);
+        const RefusedTimeouts refused = applyTimeouts(exchange, request.timeoutMs);
 
         HttpResponse response = exchange.send(*body, steadyProgress ? &*steadyProgress : nullptr);
         // Stopped before the piece that holds the boundary went out, so the
@@ -183,6 +186,8 @@ UploadResult UploadExchange::send(const UploadRequest& request, TransferObserver
         UploadResult result = outcomeOf(exchange, response, observer, target.host);
         if (result.failure.cause == Cause::AuthoritiesUnusable && authorities && !holdsPemCertificate(*authorities))
             result.failure.cause = Cause::AuthoritiesWithoutCertificate;
+        result.sendTimeoutRefused = refused.send;
+        result.receiveTimeoutRefused = refused.receive;
         return result;
     }
     // Only a boundary source that keeps giving clashing boundaries gets here.

@@ -30,8 +30,9 @@ struct UploadRequest {
     FormFields fields;               // sent in key order
     std::string dumpPath;            // the file system's own bytes; also sent, escaped, as the filename
     std::u16string filePartName = u"upload_file_minidump";
-    // The send and receive bounds; absent, the client's bounded defaults apply. A
-    // value that cannot be set is reported on standard error and the defaults apply.
+    // The send bound (connecting and sending) and the receive bound; absent, the
+    // client's bounded defaults apply. A value that cannot be set leaves the
+    // defaults, and the result says so.
     std::optional<std::int32_t> timeoutMs;
 };
 
@@ -44,6 +45,9 @@ struct UploadResult {
     TransferFailure failure;   // why it failed; Cause::Cancelled when the observer asked for it
     // When Succeeded through the report sender: what became of the day's count.
     Recording recording = Recording::NotWritten;
+    // The request's time-outs that could not be set, so that the defaults held.
+    bool sendTimeoutRefused = false;
+    bool receiveTimeoutRefused = false;
 
     // Ended because the observer asked: the transport's word is the only one, so a
     // success that beat the cancel stays a success.

@@ -1,6 +1,7 @@
 #include "transport/httpclient.h"
 #include "transport/uploadurl.h"
 #include "transport/httpformupload.h"
+#include "transport/uploadexchange.h"
 
 #include "http_test_server_process.h"
 #include "http_test_temp_dir.h"
@@ -229,6 +230,16 @@ TEST_F(PostTest, TimeoutThatCannotBeSetIsReportedAndTheDefaultsApply)
     ::testing::internal::CaptureStderr();
     EXPECT_TRUE(post(server.url(), nullptr, nullptr));
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+
+    // Below the adapter a refused time-out is part of the result; nothing is printed.
+    ::testing::internal::CaptureStderr();
+    const UploadResult refused = UploadExchange().send(testutil::uploadRequest(server.url(), reportFields, dumpPath, 0));
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(refused.result, SendResult::Succeeded);
+    EXPECT_TRUE(refused.sendTimeoutRefused);
+    EXPECT_TRUE(refused.receiveTimeoutRefused);
+    const UploadResult set = UploadExchange().send(testutil::uploadRequest(server.url(), reportFields, dumpPath, 5000));
+    EXPECT_FALSE(set.sendTimeoutRefused || set.receiveTimeoutRefused);
 }
 
 TEST(ReplyFraming, TheLengthMustNameTheBytesThatArrived)
