@@ -13,8 +13,6 @@
 namespace commandline {
 namespace {
 
-constexpr std::size_t requiredArguments = 7;  // the program path and positions 1 to 6
-
 std::string programName(const std::vector<std::string>& arguments)
 {
     const std::string path = arguments.empty() || arguments[0].empty() ? "crashreporter" : arguments[0];
@@ -99,7 +97,7 @@ Answer answerWithoutDisplay(int argc, char* argv[])
         return finished(say(stdout, helpText(program), 0));
     if (arguments.size() == 2 && arguments[1] == "--version")
         return finished(say(stdout, versionText(), 0));
-    if (arguments.size() < requiredArguments)
+    if (arguments.size() < std::size_t(requiredArgumentCount))
         return finished(say(stderr, usageLine(program), exitUsage));
     Answer answer;
     answer.program = program;

@@ -9,6 +9,7 @@
 
 namespace commandline {
 
+inline constexpr int requiredArgumentCount = 7;  // the program path and positions 1 to 6
 inline constexpr int exitUsage = 1;        // fewer than six arguments
 inline constexpr int exitNoDisplay = 69;   // EX_UNAVAILABLE: no display; the dump is kept
 

@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr int requiredArgumentCount = 7;  // the program path and positions 1 to 6
-
 // The values fixed into this build.
 DialogSettings settingsOfThisBuild()
 {
@@ -47,8 +45,8 @@ int main(int argc, char* argv[])
     PlatformStartWatch platformStart(early);
     QApplication application(argc, argv);
     platformStart.requireScreen();
-    if (argc < requiredArgumentCount)
-        return 1;
+    if (argc < commandline::requiredArgumentCount)
+        return commandline::exitUsage;
 
     const auto bytes = [&](int position) { return position < argc ? QByteArray(argv[position]) : QByteArray(); };
     const auto argument = [&](int position) { return QString::fromUtf8(bytes(position)); };
