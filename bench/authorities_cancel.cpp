@@ -10,7 +10,6 @@
 #include "transport/httpclient.h"
 #include "transport/transferobserver.h"
 #include "transport/uploadexchange.h"
-#include "transport/utfconversion.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -99,9 +98,10 @@ void measure(const std::string& bundle, int rounds, int spanMs, int port)
     std::vector<double> delays;
     for (int round = 0; round < rounds; ++round) {
         transport::UploadRequest request;
-        request.url = transport::fromUtf8("https://127.0.0.1:" + std::to_string(port) + "/upload.php");
+        request.url = "https://127.0.0.1:" + std::to_string(port) + "/upload.php";
         request.trustedAuthorities = bundle;
-        request.dumpPath = "/proc/self/exe";
+        request.file.path = "/proc/self/exe";
+        request.file.fileName = request.file.path;
         const Clock::time_point start = Clock::now();
         CancelAt observer(start + std::chrono::milliseconds(rounds > 1 ? spanMs * round / (rounds - 1) : 0));
         const transport::UploadResult result = transport::UploadExchange().send(request, &observer);

@@ -81,16 +81,16 @@ int main(int argc, char** argv)
         return 2;
     }
     const transport::HttpClientLibrary httpClient;
-    const transport::FormFields fields{{u"prod", u"Bench"}, {u"ver", u"1.0"}, {u"os", u"Linux"}, {u"comments_", u"bench\n"}};
     transport::UploadRequest request;
-    request.url = transport::HttpFormUpload::utf8ToUtf16(argv[1]);
-    request.fields = fields;
-    request.dumpPath = argv[2];
+    request.url = argv[1];
+    request.fields = transport::reportFields({"Bench", "1.0", "Linux", "bench\n"});
+    request.file.path = argv[2];
+    request.file.fileName = argv[2];
     if (argc == 4)
         request.trustedAuthorities = argv[3];
     const transport::UploadResult result = transport::UploadExchange().send(request);
     const bool sent = result.result == transport::SendResult::Succeeded;
     std::printf("sent=%d status=%d reply=%s\n", sent ? 1 : 0, result.status,
-                transport::HttpFormUpload::utf16ToUtf8(result.reply).c_str());
+                result.reply.c_str());
     return sent ? 0 : 1;
 }

@@ -1,6 +1,6 @@
 #include "dialog/failuredetails.h"
 
-#include "dialog/widetext.h"
+#include "dialog/utf8text.h"
 #include "transport/uploadexchange.h"
 
 #include <QDir>
@@ -9,9 +9,9 @@
 namespace {
 
 // libcurl's own words end a line; it sometimes ends them with a full stop already.
-QString curlReason(const std::u16string& errorText)
+QString curlReason(const std::string& errorText)
 {
-    QString reason = fromWide(errorText).trimmed();
+    QString reason = textFromUtf8(errorText).trimmed();
     while (reason.endsWith(QLatin1Char('.')))
         reason.chop(1);
     return reason;
@@ -33,7 +33,7 @@ QString FailureDetails::describe(const transport::TransferFailure& failure, cons
 {
     using Cause = transport::TransferFailure::Cause;
     const QString file = QDir::toNativeSeparators(dumpFilePath);
-    const QString host = failure.host.empty() ? tr("the server") : fromWide(failure.host);
+    const QString host = failure.host.empty() ? tr("the server") : textFromUtf8(failure.host);
     const QString reason = curlReason(failure.errorText);
     const QString bundle = QDir::toNativeSeparators(authoritiesPath);
     switch (failure.cause) {

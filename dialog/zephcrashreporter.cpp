@@ -4,7 +4,7 @@
 #include "dialog/failuredetails.h"
 #include "dialog/replybox.h"
 #include "dialog/sendtask.h"
-#include "dialog/widetext.h"
+#include "dialog/utf8text.h"
 #include "dialog/windowfit.h"
 #include "transport/reportsender.h"
 #include "ui_dialogform.h"
@@ -203,13 +203,13 @@ void ZephCrashReporter::on_uploadButton_clicked()
         form->lineEditEmail->text() + QLatin1Char('\n') + form->descriptionTextEdit->toPlainText();
 
     transport::UploadRequest request;
-    request.url = toWide(settings.uploadUrl);
+    request.url = utf8FromText(settings.uploadUrl);
     request.trustedAuthorities = QFile::encodeName(settings.trustedAuthorities).toStdString();
-    request.fields[u"prod"] = toWide(productName);
-    request.fields[u"ver"] = toWide(productVersion);
-    request.fields[u"os"] = toWide(osText);
-    request.fields[u"comments_"] = toWide(comments);
-    request.dumpPath = dump.path().toStdString();
+    request.fields = transport::reportFields({utf8FromText(productName), utf8FromText(productVersion),
+                                              utf8FromText(osText), utf8FromText(comments)});
+    // Read by its own bytes, and sent under its path.
+    request.file.path = dump.path().toStdString();
+    request.file.fileName = request.file.path;
 
     auto upload = std::make_unique<SendTask>(std::move(request));
     connect(upload.get(), &BackgroundTask::progressed, this, &ZephCrashReporter::showUploadProgress);
@@ -296,7 +296,7 @@ void ZephCrashReporter::sendEnded(const transport::UploadResult& result)
 
     if (result.result == transport::SendResult::Succeeded) {
         form->saveCopyButton->hide();
-        ReplyBox box(tr("Report upload"), fromWide(result.reply), this, countNote(result.recording));
+        ReplyBox box(tr("Report upload"), textFromUtf8(result.reply), this, countNote(result.recording));
         box.exec();
         form->uploadButton->setEnabled(false);
     } else {

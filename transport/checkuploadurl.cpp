@@ -8,7 +8,6 @@
 // be shipped, and prints nothing for a good one.
 
 #include "transport/uploadurl.h"
-#include "transport/utfconversion.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -48,8 +47,8 @@ int main(int argc, char** argv)
         std::printf("error: %s\n", reason->c_str());
         return 1;
     }
-    const std::string host = transport::toUtf8(target.host);
-    if (target.scheme == u"http" && !isLoopback(host))
+    const std::string& host = target.host;
+    if (target.scheme == "http" && !isLoopback(host))
         std::printf("warning: is plain http to %s, which is not a loopback address: crash dumps hold the memory "
                     "of the user's program and would travel unencrypted. Set REPORT_UPLOAD_URL to an https address.\n",
                     host.c_str());

@@ -2,7 +2,6 @@
 
 #include "transport/bodysource.h"
 #include "transport/transferobserver.h"
-#include "transport/utfconversion.h"
 
 #include <curl/curl.h>
 
@@ -328,8 +327,8 @@ HttpRequest::HttpRequest(const std::string& userAgent, const UrlComponents& targ
     if (!handle)
         return;
     CURL* h = handle.get();
-    const std::string url = std::string(secure ? "https" : "http") + "://" + toUtf8(target.host) + ":"
-        + std::to_string(target.port) + toUtf8(target.path);
+    const std::string url = std::string(secure ? "https" : "http") + "://" + target.host + ":"
+        + std::to_string(target.port) + target.path;
 
     // libcurl adds "Accept: */*" and, for larger bodies, "Expect: 100-continue";
     // an empty value removes a header it would add.

@@ -9,13 +9,49 @@
 
 namespace transport {
 
+namespace {
+
+Utf8FormFields utf8Fields(const FormFields& fields)
+{
+    Utf8FormFields converted;
+    for (const auto& [name, value] : fields)
+        converted.emplace_back(toUtf8(name), toUtf8(value));
+    return converted;
+}
+
+FilePart filePartOf(const std::u16string& filePath, const std::u16string& filePartName)
+{
+    FilePart part;
+    part.path = toUtf8(filePath);
+    part.fileName = part.path;
+    part.name = toUtf8(filePartName);
+    return part;
+}
+
+} // namespace
+
+std::optional<UploadRequest> uploadRequestOf(const std::u16string& url, const FormFields& fields,
+                                             const std::u16string& filePath, const std::u16string& filePartName,
+                                             std::optional<std::int32_t> timeoutMs)
+{
+    // "a\0b" is no valid name, but its UTF-8, cut at the zero, is.
+    if (!transport::fieldNamesValid(fields))
+        return std::nullopt;
+    UploadRequest request;
+    request.url = toUtf8(url);
+    request.fields = utf8Fields(fields);
+    request.file = filePartOf(filePath, filePartName);
+    request.timeoutMs = timeoutMs;
+    return request;
+}
+
 bool HttpFormUpload::fieldNamesValid(const FormFields& fields) { return transport::fieldNamesValid(fields); }
 
-std::u16string HttpFormUpload::makeBoundary() { return transport::makeBoundary(); }
+std::u16string HttpFormUpload::makeBoundary() { return fromUtf8(transport::makeBoundary()); }
 
 std::u16string HttpFormUpload::makeContentTypeHeader(const std::u16string& boundary)
 {
-    return transport::makeContentTypeHeader(boundary);
+    return fromUtf8(transport::makeContentTypeHeader(toUtf8(boundary)));
 }
 
 bool HttpFormUpload::readFile(const std::u16string& path, std::string& buffer)
@@ -28,11 +64,11 @@ bool HttpFormUpload::buildBody(const FormFields& fields, const std::u16string& f
                                const std::u16string& filePartName, const std::u16string& boundary,
                                std::string& body)
 {
-    const std::string fileName = toUtf8(filePath);
-    std::optional<UploadFile> file = UploadFile::open(fileName);
+    const FilePart part = filePartOf(filePath, filePartName);
+    std::optional<UploadFile> file = UploadFile::open(part.path);
     if (!file)
         return false;
-    std::optional<MultipartBody> framed = MultipartBody::frame(fields, fileName, filePartName, boundary,
+    std::optional<MultipartBody> framed = MultipartBody::frame(utf8Fields(fields), part, toUtf8(boundary),
                                                                std::move(*file), MultipartBody::Clash::Ignore);
     std::string assembled;
     if (!framed || !framed->appendTo(assembled))
@@ -49,13 +85,12 @@ bool HttpFormUpload::post(const std::u16string& url, const FormFields& fields, c
                           const std::u16string& filePartName, std::optional<std::int32_t> timeoutMs,
                           std::u16string* reply, std::int32_t* statusCode)
 {
-    UploadRequest request;
-    request.url = url;
-    request.fields = fields;
-    request.dumpPath = toUtf8(filePath);
-    request.filePartName = filePartName;
-    request.timeoutMs = timeoutMs;
-    UploadResult result = UploadExchange().send(request);
+    if (statusCode)
+        *statusCode = 0;
+    const std::optional<UploadRequest> request = uploadRequestOf(url, fields, filePath, filePartName, timeoutMs);
+    if (!request)
+        return false;
+    const UploadResult result = UploadExchange().send(*request);
     if (result.sendTimeoutRefused)
         std::fputs("Could not unset send timeout, continuing...\n", stderr);
     if (result.receiveTimeoutRefused)
@@ -64,13 +99,18 @@ bool HttpFormUpload::post(const std::u16string& url, const FormFields& fields, c
         *statusCode = result.status;
     const bool succeeded = result.result == SendResult::Succeeded;
     if (succeeded && reply)
-        *reply = std::move(result.reply);
+        *reply = fromUtf8(result.reply);
     return succeeded;
 }
 
 bool HttpFormUpload::readReply(const HttpRequest& request, const HttpResponse& response, std::u16string* reply)
 {
-    return transport::readReply(request, response, reply);
+    std::string text;
+    if (!transport::readReply(request, response, &text))
+        return false;
+    if (reply)
+        *reply = fromUtf8(text);
+    return true;
 }
 
 } // namespace transport

@@ -10,10 +10,12 @@ namespace transport {
 
 class HttpRequest;
 struct HttpResponse;
+struct UploadRequest;
 
 // Posts one set of form fields and one file as a single multipart/form-data
 // request. All operations are static; nothing is kept between calls. The
-// upload itself is UploadExchange; these are its operations in UTF-16 terms.
+// upload itself is UploadExchange, in UTF-8; these are its operations in
+// UTF-16 terms, converted here.
 class HttpFormUpload {
 public:
     HttpFormUpload() = delete;
@@ -51,5 +53,12 @@ public:
     // is written only on true.
     static bool readReply(const HttpRequest& request, const HttpResponse& response, std::u16string* reply);
 };
+
+// The UTF-8 request for these operations' arguments: the file is read from
+// `filePath` and sent under that name with the report's content type. Nothing
+// when a field name is not valid: converted, it could pass for a valid one.
+std::optional<UploadRequest> uploadRequestOf(const std::u16string& url, const FormFields& fields,
+                                             const std::u16string& filePath, const std::u16string& filePartName,
+                                             std::optional<std::int32_t> timeoutMs);
 
 } // namespace transport

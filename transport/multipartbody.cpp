@@ -4,7 +4,6 @@
 #include "transport/multipartbody.h"
 
 #include "files/regularfile.h"
-#include "transport/utfconversion.h"
 
 #include <sys/random.h>
 #include <unistd.h>
@@ -38,14 +37,6 @@ std::uint64_t randomBits()
     return (std::uint64_t(device()) << 32) ^ device();
 }
 
-std::u16string asciiToUtf16(const char* text)
-{
-    std::u16string result;
-    for (; *text; ++text)
-        result.push_back(static_cast<char16_t>(static_cast<unsigned char>(*text)));
-    return result;
-}
-
 // A quote, CR or LF would end a name or filename value early and let the rest of
 // it pass for parameters or headers of its own; browsers percent-encode just these.
 std::string headerParameterValue(const std::string& value)
@@ -72,10 +63,31 @@ std::string fieldPart(const std::string& boundary, const std::string& name, cons
 }
 
 // The file part's header lines, up to the empty line before the file's bytes.
-std::string filePartHead(const std::string& boundary, const std::string& partName, const std::string& fileName)
+std::string filePartHead(const std::string& boundary, const FilePart& part)
 {
-    return "--" + boundary + "\r\nContent-Disposition: form-data; name=\"" + headerParameterValue(partName)
-        + "\"; filename=\"" + headerParameterValue(fileName) + "\"\r\nContent-Type: application/octet-stream\r\n\r\n";
+    return "--" + boundary + "\r\nContent-Disposition: form-data; name=\"" + headerParameterValue(part.name)
+        + "\"; filename=\"" + headerParameterValue(part.fileName) + "\"\r\nContent-Type: " + part.contentType
+        + "\r\n\r\n";
+}
+
+// One rule for UTF-16 units and UTF-8 bytes alike: a valid name is ASCII, so it
+// is the same name in both.
+bool fieldNameUnit(unsigned unit) { return unit >= 0x20 && unit <= 0x7F && unit != '"'; }
+unsigned unitValue(char unit) { return static_cast<unsigned char>(unit); }
+unsigned unitValue(char16_t unit) { return unit; }
+
+template <typename Fields>
+bool namesValid(const Fields& fields)
+{
+    for (const auto& field : fields) {
+        if (field.first.empty())
+            return false;
+        for (const auto unit : field.first) {
+            if (!fieldNameUnit(unitValue(unit)))
+                return false;
+        }
+    }
+    return true;
 }
 
 std::string closingBoundary(const std::string& boundary) { return "\r\n--" + boundary + "--\r\n"; }
@@ -91,37 +103,31 @@ bool copyFrom(const std::string& piece, std::size_t& offset, char* buffer, std::
 
 } // namespace
 
-bool fieldNamesValid(const FormFields& fields)
+Utf8FormFields reportFields(const ReportValues& values)
 {
-    for (const auto& field : fields) {
-        if (field.first.empty())
-            return false;
-        for (const char16_t unit : field.first) {
-            if (unit < 0x20 || unit == u'"' || unit > 0x7F)
-                return false;
-        }
-    }
-    return true;
+    return {{commentsFieldName, values.comments},
+            {osFieldName, values.os},
+            {productFieldName, values.product},
+            {versionFieldName, values.version}};
 }
 
-std::u16string makeBoundary()
+bool fieldNamesValid(const Utf8FormFields& fields) { return namesValid(fields); }
+
+bool fieldNamesValid(const FormFields& fields) { return namesValid(fields); }
+
+std::string makeBoundary()
 {
     char text[44];
     std::snprintf(text, sizeof text, "%s%016llX", boundaryPrefix, static_cast<unsigned long long>(randomBits()));
-    text[43] = '\0';
-    return asciiToUtf16(text);
+    return std::string(text, 43);
 }
 
-std::u16string makeContentTypeHeader(const std::u16string& boundary)
-{
-    return asciiToUtf16(contentTypePrefix) + boundary;
-}
+std::string makeContentTypeHeader(const std::string& boundary) { return contentTypePrefix + boundary; }
 
-bool boundaryInTexts(const std::string& boundary, const FormFields& fields, const std::string& fileName,
-                     const std::u16string& filePartName)
+bool boundaryInTexts(const std::string& boundary, const Utf8FormFields& fields, const FilePart& file)
 {
-    const auto holds = [&](const std::u16string& text) { return toUtf8(text).find(boundary) != std::string::npos; };
-    if (fileName.find(boundary) != std::string::npos || holds(filePartName))
+    const auto holds = [&](const std::string& text) { return text.find(boundary) != std::string::npos; };
+    if (holds(file.name) || holds(file.fileName) || holds(file.contentType))
         return true;
     for (const auto& field : fields) {
         if (holds(field.first) || holds(field.second))
@@ -176,19 +182,17 @@ bool UploadFile::appendTo(std::string& buffer)
     return true;
 }
 
-std::optional<MultipartBody> MultipartBody::frame(const FormFields& fields, const std::string& fileName,
-                                                  const std::u16string& filePartName,
-                                                  const std::u16string& boundary, UploadFile file, Clash clash)
+std::optional<MultipartBody> MultipartBody::frame(const Utf8FormFields& fields, const FilePart& part,
+                                                  const std::string& boundary, UploadFile file, Clash clash)
 {
-    const std::string boundaryText = toUtf8(boundary);
-    const std::string partName = toUtf8(filePartName);
-    if (boundaryText.empty() || fileName.empty() || partName.empty())
+    if (boundary.empty() || part.fileName.empty() || part.name.empty() || part.contentType.empty()
+        || part.contentType.find_first_of("\r\n") != std::string::npos)
         return std::nullopt;
     std::string head;
     for (const auto& field : fields)
-        head += fieldPart(boundaryText, toUtf8(field.first), toUtf8(field.second));
-    head += filePartHead(boundaryText, partName, fileName);
-    return MultipartBody(std::move(head), closingBoundary(boundaryText), std::move(file), boundaryText, clash);
+        head += fieldPart(boundary, field.first, field.second);
+    head += filePartHead(boundary, part);
+    return MultipartBody(std::move(head), closingBoundary(boundary), std::move(file), boundary, clash);
 }
 
 MultipartBody::MultipartBody(std::string head, std::string tail, UploadFile file, const std::string& boundary,

@@ -11,21 +11,50 @@
 #include <utility>
 
 // The multipart/form-data body of one upload: the fields in key order, then the
-// file part, framed by one boundary.
+// file part, framed by one boundary. Every text is UTF-8.
 
 namespace transport {
 
-// Every key non-empty, of code units 0x20 to 0x7F other than '"'.
+// The names a crash report goes out under, the only place that spells them: the
+// collectors know a report by them.
+inline constexpr char productFieldName[] = "prod";
+inline constexpr char versionFieldName[] = "ver";
+inline constexpr char osFieldName[] = "os";
+inline constexpr char commentsFieldName[] = "comments_";
+inline constexpr char reportFilePartName[] = "upload_file_minidump";
+inline constexpr char reportContentType[] = "application/octet-stream";
+
+// What the user's report says, in UTF-8.
+struct ReportValues {
+    std::string product;
+    std::string version;
+    std::string os;
+    std::string comments;  // the e-mail address, a line feed, the description
+};
+
+// The form fields that carry them, in the order of their names.
+Utf8FormFields reportFields(const ReportValues& values);
+
+// The file part: where its bytes are read from, and what its header says. A report
+// read from another place, or sent in another form, sets these and nothing else.
+struct FilePart {
+    std::string path;      // the file read, by the file system's own bytes
+    std::string fileName;  // the filename sent, escaped; the dump's own path for a dump
+    std::string name = reportFilePartName;
+    std::string contentType = reportContentType;
+};
+
+// Every name non-empty, of code units 0x20 to 0x7F other than '"'.
+bool fieldNamesValid(const Utf8FormFields& fields);
 bool fieldNamesValid(const FormFields& fields);
 
 // 27 hyphens and 16 upper-case hex digits from the system's random source.
-std::u16string makeBoundary();
-std::u16string makeContentTypeHeader(const std::u16string& boundary);
+std::string makeBoundary();
+std::string makeContentTypeHeader(const std::string& boundary);
 
-// True when the boundary's text occurs in a field, a name or the file name: a
-// part could end where it stands.
-bool boundaryInTexts(const std::string& boundary, const FormFields& fields, const std::string& fileName,
-                     const std::u16string& filePartName);
+// True when the boundary occurs in a field, or in the file part's name, filename or
+// content type: a part could end where it stands.
+bool boundaryInTexts(const std::string& boundary, const Utf8FormFields& fields, const FilePart& file);
 
 // The file to upload, opened once by the file system's own bytes; its length is
 // measured then and is all that is ever read of it.
@@ -61,10 +90,11 @@ public:
         StopTheBody,  // a piece of the file that holds the boundary ends the body before it goes out
     };
 
-    // Nothing when the boundary, the file name or the part name is empty.
-    static std::optional<MultipartBody> frame(const FormFields& fields, const std::string& fileName,
-                                              const std::u16string& filePartName, const std::u16string& boundary,
-                                              UploadFile file, Clash clash);
+    // The file's bytes come from `file`; the part's header from `part`. Nothing when
+    // the boundary, the filename or the part's name is empty, or the content type is
+    // empty or holds a line end.
+    static std::optional<MultipartBody> frame(const Utf8FormFields& fields, const FilePart& part,
+                                              const std::string& boundary, UploadFile file, Clash clash);
 
     // The file holds the boundary: the body was stopped before that piece went out.
     bool boundaryInFile() const { return clash; }

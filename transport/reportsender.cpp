@@ -1,5 +1,6 @@
 #include "transport/reportsender.h"
 
+#include "transport/httpformupload.h"
 #include "transport/transferobserver.h"
 #include "transport/utfconversion.h"
 
@@ -33,7 +34,7 @@ ReportSender::ReportSender(const std::u16string& checkpointPath)
 UploadResult ReportSender::send(const UploadRequest& request, TransferObserver* observer)
 {
     const std::int32_t today = todayUtc();
-    if (today == lastSendDate && dailyLimit != -1 && sendsToday >= dailyLimit) {
+    if (limitReached(today)) {
         UploadResult throttled;
         throttled.result = SendResult::Throttled;
         return throttled;
@@ -52,14 +53,21 @@ UploadResult ReportSender::send(const UploadRequest& request, TransferObserver* 
 SendResult ReportSender::send(const std::u16string& url, const FormFields& fields,
                               const std::u16string& dumpFilePath, std::u16string& reply)
 {
-    UploadRequest request;
-    request.url = url;
-    request.fields = fields;
-    request.dumpPath = toUtf8(dumpFilePath);
-    UploadResult result = send(request);
+    const std::optional<UploadRequest> request =
+        uploadRequestOf(url, fields, dumpFilePath, fromUtf8(reportFilePartName), std::nullopt);
+    // A field name that cannot be sent fails as the exchange would fail it, once the
+    // daily limit has had its say.
+    if (!request)
+        return limitReached(todayUtc()) ? SendResult::Throttled : SendResult::Failed;
+    const UploadResult result = send(*request);
     if (result.result == SendResult::Succeeded)
-        reply = std::move(result.reply);
+        reply = fromUtf8(result.reply);
     return result.result;
+}
+
+bool ReportSender::limitReached(std::int32_t today) const
+{
+    return today == lastSendDate && dailyLimit != -1 && sendsToday >= dailyLimit;
 }
 
 Recording ReportSender::recordSuccess(std::int32_t date, TransferObserver* observer)

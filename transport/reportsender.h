@@ -37,6 +37,7 @@ public:
     CheckpointState checkpoint() const { return {lastSendDate, sendsToday}; }
 
 private:
+    bool limitReached(std::int32_t today) const;
     Recording recordSuccess(std::int32_t date, TransferObserver* observer);
 
     std::u16string checkpointPath;

@@ -30,8 +30,8 @@ struct TransferFailure {
     Cause cause = Cause::None;
     std::int32_t status = 0;           // for HttpStatus
     std::int32_t idleLimitSeconds = 0; // for NoAnswer, rounded up
-    std::u16string host;               // the URL's host, once the URL was split
-    std::u16string errorText;          // libcurl's error text, where it gave one
+    std::string host;                  // the URL's host (UTF-8), once the URL was split
+    std::string errorText;             // libcurl's error text, where it gave one
 };
 
 } // namespace transport

@@ -1,10 +1,8 @@
 #include "transport/uploadexchange.h"
 
 #include "files/regularfile.h"
-#include "transport/multipartbody.h"
 #include "transport/transferobserver.h"
 #include "transport/uploadurl.h"
-#include "transport/utfconversion.h"
 
 #include <algorithm>
 
@@ -48,7 +46,7 @@ std::optional<std::uint64_t> parseDecimal(const std::string& text)
     return value;
 }
 
-UploadResult failed(Cause cause, const std::u16string& host = {})
+UploadResult failed(Cause cause, const std::string& host = {})
 {
     UploadResult result;
     result.failure.cause = cause;
@@ -90,7 +88,7 @@ RefusedTimeouts applyTimeouts(HttpRequest& request, const std::optional<std::int
 
 // What a send that went its whole way comes to.
 UploadResult outcomeOf(const HttpRequest& exchange, const HttpResponse& response, TransferObserver* observer,
-                       const std::u16string& host)
+                       const std::string& host)
 {
     UploadResult result;
     result.status = response.status;
@@ -114,13 +112,13 @@ UploadResult outcomeOf(const HttpRequest& exchange, const HttpResponse& response
         break;
     }
     if (result.failure.cause != Cause::Cancelled)
-        result.failure.errorText = fromUtf8(response.errorText);
+        result.failure.errorText = response.errorText;
     return result;
 }
 
 } // namespace
 
-std::u16string RandomBoundaries::next() { return makeBoundary(); }
+std::string RandomBoundaries::next() { return makeBoundary(); }
 
 UploadExchange::UploadExchange() : boundaries(randomBoundaries) {}
 
@@ -137,9 +135,9 @@ UploadResult UploadExchange::send(const UploadRequest& request, TransferObserver
     UrlComponents target;
     if (!splitUrl(request.url, target))
         return failed(Cause::InvalidRequest);
-    if (uploadUrlProblem(toUtf8(request.url), target))
+    if (uploadUrlProblem(request.url, target))
         return failed(Cause::InvalidRequest, target.host);
-    const bool secure = target.scheme == u"https";
+    const bool secure = target.scheme == "https";
     // Read here, once, as the dump is: the TLS library would block in opening a FIFO.
     std::optional<std::string> authorities;
     if (secure && !request.trustedAuthorities.empty()) {
@@ -160,19 +158,18 @@ UploadResult UploadExchange::send(const UploadRequest& request, TransferObserver
         if (authorities && !exchange.trustOnly(*authorities))
             return failed(Cause::TlsRefused, target.host);
 
-        const std::u16string boundary = boundaries.next();
+        const std::string boundary = boundaries.next();
         // A part could end where a value holds the boundary.
-        if (boundaryInTexts(toUtf8(boundary), request.fields, request.dumpPath, request.filePartName))
+        if (boundaryInTexts(boundary, request.fields, request.file))
             continue;
-        exchange.addHeader(toUtf8(makeContentTypeHeader(boundary)));
+        exchange.addHeader(makeContentTypeHeader(boundary));
 
         // The file is opened, and its length fixed, before anything is sent.
-        std::optional<UploadFile> file = UploadFile::open(request.dumpPath);
+        std::optional<UploadFile> file = UploadFile::open(request.file.path);
         if (!file)
             return failed(Cause::FileUnavailable, target.host);
-        std::optional<MultipartBody> body =
-            MultipartBody::frame(request.fields, request.dumpPath, request.filePartName, boundary, std::move(*file),
-                                 MultipartBody::Clash::StopTheBody);
+        std::optional<MultipartBody> body = MultipartBody::frame(request.fields, request.file, boundary,
+                                                                 std::move(*file), MultipartBody::Clash::StopTheBody);
         if (!body)
             return failed(Cause::InvalidRequest, target.host);
         const RefusedTimeouts refused = applyTimeouts(exchange, request.timeoutMs);
@@ -194,12 +191,12 @@ UploadResult UploadExchange::send(const UploadRequest& request, TransferObserver
     return failed(Cause::InvalidRequest, target.host);
 }
 
-bool readReply(const HttpRequest& request, const HttpResponse& response, std::u16string* reply)
+bool readReply(const HttpRequest& request, const HttpResponse& response, std::string* reply)
 {
     if (!replyComplete(request.replyHeader("Content-Length"), response.entityComplete, response.entity.size()))
         return false;
     if (reply)
-        *reply = fromUtf8(response.entity);
+        *reply = response.entity;
     return true;
 }
 

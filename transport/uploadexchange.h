@@ -3,6 +3,7 @@
 #include "transport/checkpoint.h"
 #include "transport/formfields.h"
 #include "transport/httpclient.h"
+#include "transport/multipartbody.h"
 #include "transport/transferfailure.h"
 
 #include <cstddef>
@@ -10,7 +11,8 @@
 #include <optional>
 #include <string>
 
-// One report upload as values: a request goes in, a result comes out.
+// One report upload as values: a request goes in, a result comes out. Texts are
+// UTF-8 and paths the file system's own bytes.
 
 namespace transport {
 
@@ -24,12 +26,11 @@ constexpr std::size_t maxTrustedAuthoritiesSize = 8000000;
 
 // What one upload sends, and where.
 struct UploadRequest {
-    std::u16string url;              // scheme, host, optional port, path (and query)
+    std::string url;                 // scheme, host, optional port, path (and query)
     std::string trustedAuthorities;  // the path of a PEM bundle trusted for https in place of the system's;
                                      // empty: the system's
-    FormFields fields;               // sent in key order
-    std::string dumpPath;            // the file system's own bytes; also sent, escaped, as the filename
-    std::u16string filePartName = u"upload_file_minidump";
+    Utf8FormFields fields;           // sent in this order
+    FilePart file;                   // the file part, after the fields
     // The send bound (connecting and sending) and the receive bound; absent, the
     // client's bounded defaults apply. A value that cannot be set leaves the
     // defaults, and the result says so.
@@ -41,7 +42,7 @@ struct UploadRequest {
 struct UploadResult {
     SendResult result = SendResult::Failed;
     std::int32_t status = 0;   // the server's status, 0 until one arrived
-    std::u16string reply;      // the server's text when Succeeded
+    std::string reply;         // the server's text when Succeeded, as it came
     TransferFailure failure;   // why it failed; Cause::Cancelled when the observer asked for it
     // When Succeeded through the report sender: what became of the day's count.
     Recording recording = Recording::NotWritten;
@@ -58,19 +59,19 @@ struct UploadResult {
 class BoundarySource {
 public:
     virtual ~BoundarySource() = default;
-    virtual std::u16string next() = 0;
+    virtual std::string next() = 0;
 };
 
 // The boundary source of every upload the program makes: makeBoundary.
 class RandomBoundaries : public BoundarySource {
 public:
-    std::u16string next() override;
+    std::string next() override;
 };
 
 // The exchange of one upload: checks the request, opens the file (its length
 // fixed before anything is sent), streams the body and reads a 200 reply of at
-// most the bounds' reply size. A boundary whose text occurs in a field, a name,
-// the path or the file is never used: the next one is drawn, at most
+// most the bounds' reply size. A boundary that occurs in a field, the file part's
+// header or the file is never used: the next one is drawn, at most
 // maxBoundaryDraws in all.
 class UploadExchange {
 public:
@@ -94,7 +95,7 @@ private:
 
 // Reads the entity of a request whose status was 200: true when it arrived
 // whole (see replyComplete); `reply`, when given, is written only then.
-bool readReply(const HttpRequest& request, const HttpResponse& response, std::u16string* reply);
+bool readReply(const HttpRequest& request, const HttpResponse& response, std::string* reply);
 
 // The reply of a request whose status was 200, when it arrived whole: the
 // transfer ended as the reply framed it and, when a Content-Length of fewer than

@@ -60,16 +60,17 @@ std::optional<std::string> splitProblem(const ParsedUrl& parsed, UrlComponents& 
     if (!scheme || !host || !path)
         return std::string("cannot be split into scheme, host, port and path");
 
-    UrlComponents result;
-    result.scheme = fromUtf8(*scheme);
-    result.host = fromUtf8(*host);
-    result.path = fromUtf8(query ? *path + "?" + *query : *path);
-    if (result.scheme.size() > maxSchemeLength)
+    // Made valid UTF-8 as they are measured, in UTF-16 units.
+    const std::u16string schemeUnits = fromUtf8(*scheme);
+    const std::u16string hostUnits = fromUtf8(*host);
+    const std::u16string pathUnits = fromUtf8(query ? *path + "?" + *query : *path);
+    if (schemeUnits.size() > maxSchemeLength)
         return "has a scheme longer than " + limitText(maxSchemeLength);
-    if (result.host.size() > maxHostLength)
+    if (hostUnits.size() > maxHostLength)
         return "has a host name longer than " + limitText(maxHostLength);
-    if (result.path.size() > maxPathLength)
+    if (pathUnits.size() > maxPathLength)
         return "has a path and query longer than " + limitText(maxPathLength);
+    UrlComponents result;
     if (port) {
         std::uint16_t number = 0;
         const auto [end, error] = std::from_chars(port->data(), port->data() + port->size(), number);
@@ -77,6 +78,9 @@ std::optional<std::string> splitProblem(const ParsedUrl& parsed, UrlComponents& 
             return std::string("has a port that is not a number from 0 to 65535");
         result.port = number;
     }
+    result.scheme = toUtf8(schemeUnits);
+    result.host = toUtf8(hostUnits);
+    result.path = toUtf8(pathUnits);
     components = std::move(result);
     return std::nullopt;
 }
@@ -92,9 +96,9 @@ bool hostIsWritten(const std::string& url)
 
 } // namespace
 
-bool splitUrl(const std::u16string& url, UrlComponents& components)
+bool splitUrl(const std::string& url, UrlComponents& components)
 {
-    return !splitProblem(ParsedUrl(toUtf8(url)), components);
+    return !splitProblem(ParsedUrl(url), components);
 }
 
 std::optional<std::string> uploadUrlProblem(const std::string& url, UrlComponents& components)
@@ -113,8 +117,8 @@ std::optional<std::string> uploadUrlProblem(const std::string& url, UrlComponent
         return std::string("must not have a fragment (the part from '#')");
     if (!hostIsWritten(url))
         return std::string("has no host between \"//\" and the path");
-    if (target.scheme != u"http" && target.scheme != u"https")
-        return "must use the http or https scheme, not " + toUtf8(target.scheme);
+    if (target.scheme != "http" && target.scheme != "https")
+        return "must use the http or https scheme, not " + target.scheme;
     if (target.port == 0)
         return std::string("names port 0, which cannot be connected to");
     components = std::move(target);

@@ -11,22 +11,24 @@
 
 namespace transport {
 
+// The parts of an address, in UTF-8.
 struct UrlComponents {
-    std::u16string scheme;
-    std::u16string host;
+    std::string scheme;
+    std::string host;
     std::uint16_t port = 0;
-    std::u16string path;
+    std::string path;
 };
 
-// Component limits in UTF-16 units; a longer component fails the split.
+// Component limits in UTF-16 units, as the address was first specified; a longer
+// component fails the split.
 constexpr std::size_t maxSchemeLength = 15;
 constexpr std::size_t maxHostLength = 255;
 constexpr std::size_t maxPathLength = 255;
 
-// Splits an absolute URL into scheme, host, port (written or the scheme's
-// default, 80 or 443) and path (with the query, if any). The scheme is not
-// judged here beyond its syntax. `components` is left as it was when false.
-bool splitUrl(const std::u16string& url, UrlComponents& components);
+// Splits an absolute URL (UTF-8) into scheme, host, port (written or the
+// scheme's default, 80 or 443) and path (with the query, if any). The scheme is
+// not judged here beyond its syntax. `components` is left as it was when false.
+bool splitUrl(const std::string& url, UrlComponents& components);
 
 // Why `url` (UTF-8) cannot be an upload address, in words that follow the
 // address ("must not have a fragment ..."), or nothing when it can; then

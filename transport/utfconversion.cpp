@@ -15,17 +15,17 @@ bool isTrailSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; 
 
 } // namespace
 
-std::string toUtf8(const std::u16string& text)
+std::string toUtf8(std::u16string_view text)
 {
-    const std::u16string::size_type end = text.find(u'\0');
-    const std::u16string::size_type length = end == std::u16string::npos ? text.size() : end;
+    const std::u16string_view::size_type end = text.find(u'\0');
+    const std::u16string_view::size_type length = end == std::u16string_view::npos ? text.size() : end;
 
     // utfcpp throws on an unpaired surrogate instead of replacing it, so the
     // code points are paired here and only the encoding is left to it.
     std::string result;
     result.reserve(length);
     auto out = std::back_inserter(result);
-    for (std::u16string::size_type i = 0; i < length; ++i) {
+    for (std::u16string_view::size_type i = 0; i < length; ++i) {
         const char16_t unit = text[i];
         char32_t codePoint = unit;
         if (isLeadSurrogate(unit) && i + 1 < length && isTrailSurrogate(text[i + 1])) {
@@ -39,10 +39,10 @@ std::string toUtf8(const std::u16string& text)
     return result;
 }
 
-std::u16string fromUtf8(const std::string& bytes)
+std::u16string fromUtf8(std::string_view bytes)
 {
-    const std::string::size_type end = bytes.find('\0');
-    const std::string::size_type length = end == std::string::npos ? bytes.size() : end;
+    const std::string_view::size_type end = bytes.find('\0');
+    const std::string_view::size_type length = end == std::string_view::npos ? bytes.size() : end;
 
     std::string valid;
     valid.reserve(length);

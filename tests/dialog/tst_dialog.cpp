@@ -443,8 +443,8 @@ void DialogTest::failureDetailsNameTheCause()
     failure.cause = transport::TransferFailure::Cause(cause);
     failure.status = failure.cause == transport::TransferFailure::Cause::HttpStatus ? number : 0;
     failure.idleLimitSeconds = failure.cause == transport::TransferFailure::Cause::NoAnswer ? number : 0;
-    failure.host = host.toStdU16String();
-    failure.errorText = errorText.toStdU16String();
+    failure.host = host.toStdString();
+    failure.errorText = errorText.toStdString();
     QCOMPARE(FailureDetails::describe(failure, "/tmp/dumps/abc.dmp"), details);
 }
 
@@ -485,8 +485,8 @@ void DialogTest::authoritiesFailuresNameTheBundle()
     QFETCH(QString, details);
     transport::TransferFailure failure;
     failure.cause = transport::TransferFailure::Cause(cause);
-    failure.host = u"reports.example.com";
-    failure.errorText = u"error importing CA certificate blob";
+    failure.host = "reports.example.com";
+    failure.errorText = "error importing CA certificate blob";
     // The C locale has no digit grouping of its own; the bound is grouped as in English.
     const QLocale previous;
     QLocale::setDefault(QLocale::c());

@@ -2,6 +2,7 @@
 // interface, and the user sees the server's reply or the failure warning.
 
 #include "dialog/copytask.h"
+#include "dialog/utf8text.h"
 #include "dialog/zephcrashreporter.h"
 #include "filedialog_driver.h"
 #include "messagebox_watcher.h"
@@ -156,6 +157,10 @@ private slots:
     void missingDumpSendsNothing();
     void fieldsArriveInKeyOrderWithExactValues_data();
     void fieldsArriveInKeyOrderWithExactValues();
+    void textBecomesUtf8AsBefore_data();
+    void textBecomesUtf8AsBefore();
+    void utf8BecomesTextAsBefore_data();
+    void utf8BecomesTextAsBefore();
     void checkpointCountsTheDaysUploads();
     void emptyDirectorySendsAndRemovesTheSameFile();
     void staysResponsiveAndCancels_data();
@@ -331,6 +336,9 @@ void UploadTest::fieldsArriveInKeyOrderWithExactValues_data()
                                         << QByteArray("zo\xc3\xab@example.org\nPlantage \xc3\xa0 l'ouverture");
     QTest::newRow("text after U+0000 is cut")
         << QString("Lum") + QChar(0) + "vik" << "a@b.c" << "x" << QByteArray("Lum") << QByteArray("a@b.c\nx");
+    QTest::newRow("an unpaired surrogate becomes U+FFFD")
+        << QString("Lum") + QChar(0xD83D) + "vik" << "a@b.c" << "x" << QByteArray("Lum\xef\xbf\xbdvik")
+        << QByteArray("a@b.c\nx");
 }
 
 void UploadTest::fieldsArriveInKeyOrderWithExactValues()
@@ -362,6 +370,57 @@ void UploadTest::fieldsArriveInKeyOrderWithExactValues()
                  "filename=\"" + QDir(work->filePath("dumps")).path().toUtf8() + "/8c1e-42.dmp\""),
              request.parts[4].headers.constData());
     QVERIFY2(!request.body.contains("xx-lang-marker"), "the user-interface language is not sent");
+}
+
+// The one place where the dialog's text becomes the transport's UTF-8. QString::toUtf8
+// keeps what follows a U+0000 and writes an unpaired surrogate otherwise: the rows
+// marked so would fail with it.
+void UploadTest::textBecomesUtf8AsBefore_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("utf8");
+    QTest::newRow("ASCII") << "prod" << QByteArray("prod");
+    QTest::newRow("non-ASCII and a surrogate pair")
+        << QString::fromUtf8("zo\xc3\xab \xe2\x9c\x93 \xf0\x9f\x98\x80")
+        << QByteArray("zo\xc3\xab \xe2\x9c\x93 \xf0\x9f\x98\x80");
+    QTest::newRow("byte-order mark kept") << QString(QChar(0xFEFF)) + "x" << QByteArray("\xef\xbb\xbfx");
+    QTest::newRow("cut at U+0000 (Qt's keeps it)") << QString("ab") + QChar(0) + "cd" << QByteArray("ab");
+    QTest::newRow("unpaired lead at the end (Qt's differs)")
+        << QString("a") + QChar(0xD83D) << QByteArray("a\xef\xbf\xbd");
+    QTest::newRow("lead before a non-trail (Qt's differs)")
+        << QString(QChar(0xD83D)) + "b" << QByteArray("\xef\xbf\xbd" "b");
+    QTest::newRow("unpaired trail (Qt's differs)") << QString(QChar(0xDE00)) + "c" << QByteArray("\xef\xbf\xbd" "c");
+}
+
+void UploadTest::textBecomesUtf8AsBefore()
+{
+    QFETCH(QString, text);
+    QFETCH(QByteArray, utf8);
+    const std::string converted = utf8FromText(text);
+    QCOMPARE(QByteArray(converted.data(), int(converted.size())), utf8);
+}
+
+// And back, for the server's reply and the failure's words: cut at a zero byte, one
+// U+FFFD for each malformed sequence as the transport counts them. QString::fromUtf8
+// fails the rows marked so.
+void UploadTest::utf8BecomesTextAsBefore_data()
+{
+    QTest::addColumn<QByteArray>("utf8");
+    QTest::addColumn<QString>("text");
+    const QChar fffd(0xFFFD);
+    QTest::newRow("non-ASCII") << QByteArray("re\xc3\xa7u \xe2\x9c\x93") << QString::fromUtf8("re\xc3\xa7u \xe2\x9c\x93");
+    QTest::newRow("byte-order mark kept (Qt's differs)") << QByteArray("\xef\xbb\xbfx") << QString(QChar(0xFEFF)) + "x";
+    QTest::newRow("cut at a zero byte (Qt's keeps it)") << QByteArray("ab\0cd", 5) << "ab";
+    QTest::newRow("stray continuation") << QByteArray("a\x80" "b") << QString("a") + fffd + "b";
+    QTest::newRow("overlong, one U+FFFD (Qt's differs)") << QByteArray("\xc0\xaf") << QString(fffd);
+    QTest::newRow("encoded surrogate, one U+FFFD (Qt's differs)") << QByteArray("\xed\xa0\x80") << QString(fffd);
+}
+
+void UploadTest::utf8BecomesTextAsBefore()
+{
+    QFETCH(QByteArray, utf8);
+    QFETCH(QString, text);
+    QCOMPARE(textFromUtf8(utf8.toStdString()), text);
 }
 
 void UploadTest::checkpointCountsTheDaysUploads()

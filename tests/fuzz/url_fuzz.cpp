@@ -8,7 +8,7 @@
 
 namespace {
 
-void checkSplit(const std::u16string& url)
+void checkSplit(const std::string& url)
 {
     transport::UrlComponents parts;
     parts.port = 7;
@@ -17,11 +17,13 @@ void checkSplit(const std::u16string& url)
         FUZZ_CHECK(parts.scheme.empty() && parts.host.empty() && parts.path.empty() && parts.port == 7);
         return;
     }
-    FUZZ_CHECK(!parts.scheme.empty() && parts.scheme.size() <= transport::maxSchemeLength);
-    FUZZ_CHECK(parts.host.size() <= transport::maxHostLength);
-    FUZZ_CHECK(!parts.path.empty() && parts.path.size() <= transport::maxPathLength);
-    FUZZ_CHECK(parts.path[0] == u'/');
-    FUZZ_CHECK(fuzzsupport::isValidUtf16(parts.host) && fuzzsupport::isValidUtf16(parts.path));
+    // The limits count UTF-16 units.
+    FUZZ_CHECK(!parts.scheme.empty() && transport::fromUtf8(parts.scheme).size() <= transport::maxSchemeLength);
+    FUZZ_CHECK(transport::fromUtf8(parts.host).size() <= transport::maxHostLength);
+    FUZZ_CHECK(!parts.path.empty() && transport::fromUtf8(parts.path).size() <= transport::maxPathLength);
+    FUZZ_CHECK(parts.path[0] == '/');
+    FUZZ_CHECK(fuzzsupport::isValidUtf8(parts.scheme) && fuzzsupport::isValidUtf8(parts.host)
+               && fuzzsupport::isValidUtf8(parts.path));
 }
 
 } // namespace
@@ -32,10 +34,10 @@ void checkUploadRule(const std::string& url)
     if (transport::uploadUrlProblem(url, accepted))
         return;
     transport::UrlComponents split;
-    FUZZ_CHECK(transport::splitUrl(transport::fromUtf8(url), split));
+    FUZZ_CHECK(transport::splitUrl(url, split));
     FUZZ_CHECK(split.scheme == accepted.scheme && split.host == accepted.host && split.port == accepted.port
                && split.path == accepted.path);
-    FUZZ_CHECK(accepted.scheme == u"http" || accepted.scheme == u"https");
+    FUZZ_CHECK(accepted.scheme == "http" || accepted.scheme == "https");
     FUZZ_CHECK(!accepted.host.empty() && accepted.port != 0);
     FUZZ_CHECK(url.find('#') == std::string::npos);
 }
@@ -43,9 +45,9 @@ void checkUploadRule(const std::string& url)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    checkSplit(transport::fromUtf8(text));
+    checkSplit(text);
     if (transport::toUtf8(transport::fromUtf8(text)) == text)
         checkUploadRule(text);
-    checkSplit(fuzzsupport::unitsOf(data, size));
+    checkSplit(transport::toUtf8(fuzzsupport::unitsOf(data, size)));
     return 0;
 }

@@ -37,7 +37,7 @@ const std::u16string second = u"---------------------------0123456789ABCDEF";
 class ListedBoundaries : public BoundarySource {
 public:
     explicit ListedBoundaries(std::vector<std::u16string> list) : list(std::move(list)) {}
-    std::u16string next() override { return list[std::min(drawn++, list.size() - 1)]; }
+    std::string next() override { return narrow(list[std::min(drawn++, list.size() - 1)]); }
 
 private:
     std::vector<std::u16string> list;
@@ -83,7 +83,7 @@ protected:
             *status = result.status;
         const bool succeeded = result.result == SendResult::Succeeded;
         if (succeeded && reply)
-            *reply = result.reply;
+            *reply = wide(result.reply);
         return succeeded;
     }
 

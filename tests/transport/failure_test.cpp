@@ -107,8 +107,8 @@ TEST(TransferFailure, NamesTheCauseOfEachFailure)
         EXPECT_EQ(failure.cause, c.cause) << c.name;
         EXPECT_EQ(failure.status, c.status) << c.name;
         EXPECT_EQ(failure.idleLimitSeconds, c.idleLimitSeconds) << c.name;
-        EXPECT_EQ(!failure.errorText.empty(), c.errorText) << c.name << ": " << testutil::narrow(failure.errorText);
-        EXPECT_EQ(failure.host, u"127.0.0.1") << c.name;
+        EXPECT_EQ(!failure.errorText.empty(), c.errorText) << c.name << ": " << failure.errorText;
+        EXPECT_EQ(failure.host, "127.0.0.1") << c.name;
         if (c.cause == Cause::HttpStatus) {
             EXPECT_EQ(status, c.status) << c.name;
         }
@@ -134,7 +134,7 @@ TEST(TransferFailure, TheSenderHandsTheCauseOnAndClearsItOnSuccess)
     const UploadResult accepted = sender.send(testutil::uploadRequest(accepting.url(), reportFields, dump));
     EXPECT_EQ(accepted.result, SendResult::Succeeded);
     EXPECT_EQ(accepted.status, 200);
-    EXPECT_EQ(accepted.reply, u"Thanks");
+    EXPECT_EQ(accepted.reply, "Thanks");
     EXPECT_EQ(accepted.failure.cause, Cause::None);
     EXPECT_EQ(accepted.failure.status, 0);
 }

@@ -98,13 +98,13 @@ TEST(FaultMatrix, EveryFaultEndsAsAFailureInBoundedTimeAndMemory)
         const UploadResult sent = sender.send(testutil::uploadRequest(url, fields, dump, f.timeoutMs));
         const auto took = std::chrono::steady_clock::now() - start;
         const TransferFailure& failure = sent.failure;
-        const std::u16string& reply = sent.reply;
+        const std::string& reply = sent.reply;
 
         EXPECT_EQ(sent.result, f.result) << f.name;
-        EXPECT_EQ(failure.cause, f.cause) << f.name << ": " << testutil::narrow(failure.errorText);
+        EXPECT_EQ(failure.cause, f.cause) << f.name << ": " << failure.errorText;
         EXPECT_EQ(failure.status, f.status) << f.name;
         EXPECT_LT(took, f.longest) << f.name;
-        EXPECT_EQ(reply, u"") << f.name;
+        EXPECT_EQ(reply, "") << f.name;
         EXPECT_EQ(sender.checkpoint().sendsToday, 3) << f.name;
         EXPECT_EQ(testutil::readFile(checkpoint), before) << f.name;
         // Generous: the reply is capped at 1 MiB and the body is streamed.

@@ -1,4 +1,5 @@
 #include "transport/httpformupload.h"
+#include "transport/uploadexchange.h"
 
 #include "http_php_server_process.h"
 #include "http_test_temp_dir.h"
@@ -62,6 +63,35 @@ TEST(PhpParser, AQuoteInThePathStaysInTheFileName)
                                      &reply, nullptr));
     EXPECT_EQ(testutil::narrow(reply), "field " + testutil::hex("ver") + " " + testutil::hex("1") + "\nfile " + testutil::hex("upload_file_minidump")
                                            + " " + testutil::hex("crash.dmp") + " application/octet-stream 0 " + testutil::hex("MDMP") + "\n");
+}
+
+// A report kept elsewhere, or sent in another form, names its file and type itself:
+// what the parser sees is the part's filename and content type, with the bytes of
+// the file read.
+TEST(PhpParser, TheFilePartSaysWhatTheRequestSetsAndSendsTheFileRead)
+{
+    testsupport::TempDir dir;
+    testsupport::PhpServerProcess php(PHP_EXECUTABLE, PHP_FORM_ECHO_SCRIPT);
+    ASSERT_TRUE(php.started());
+    const std::string kept = dir.file("pending-0001");
+    testutil::writeFile(kept, std::string("\x1f\x8b\0packed", 9));
+
+    UploadRequest request;
+    request.url = php.url();
+    request.fields = reportFields({"Zeph", "4.0.1", "Linux", "me@example.com\nboom"});
+    request.file.path = kept;
+    request.file.fileName = "/home/ana/dumps/8c1e-42.dmp.gz";
+    request.file.contentType = "application/gzip";
+    const UploadResult result = UploadExchange().send(request);
+    ASSERT_EQ(result.result, SendResult::Succeeded) << int(result.failure.cause);
+
+    const auto field = [](const std::string& name, const std::string& value) {
+        return "field " + testutil::hex(name) + " " + testutil::hex(value) + "\n";
+    };
+    EXPECT_EQ(result.reply, field("comments_", "me@example.com\nboom") + field("os", "Linux") + field("prod", "Zeph")
+                                + field("ver", "4.0.1") + "file " + testutil::hex("upload_file_minidump") + " "
+                                + testutil::hex("8c1e-42.dmp.gz") + " application/gzip 0 "
+                                + testutil::hex(std::string("\x1f\x8b\0packed", 9)) + "\n");
 }
 
 } // namespace

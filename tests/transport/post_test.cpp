@@ -300,14 +300,14 @@ TEST(SplitUrl, SplitsWithinTheComponentLimits)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         transport::UrlComponents parts;
-        const bool split = transport::splitUrl(wide(c.url), parts);
+        const bool split = transport::splitUrl(c.url, parts);
         EXPECT_EQ(split, c.ok);
         if (!split || !c.ok)
             continue;
-        EXPECT_EQ(narrow(parts.scheme), c.scheme);
-        EXPECT_EQ(narrow(parts.host), c.host);
+        EXPECT_EQ(parts.scheme, c.scheme);
+        EXPECT_EQ(parts.host, c.host);
         EXPECT_EQ(parts.port, c.port);
-        EXPECT_EQ(narrow(parts.path), c.path);
+        EXPECT_EQ(parts.path, c.path);
     }
 }
 

@@ -186,7 +186,7 @@ TEST_F(SenderTest, ALockHeldElsewhereLeavesTheFileAndTheSuccess)
     ReportSender sender(wide(checkpoint));
     const UploadResult sent = sender.send(testutil::uploadRequest(server.url(), fields, dump));
     EXPECT_EQ(sent.result, SendResult::Succeeded);
-    EXPECT_EQ(sent.reply, u"Thanks");
+    EXPECT_EQ(sent.reply, "Thanks");
     EXPECT_EQ(sent.recording, Recording::LockBusy);
     EXPECT_EQ(sender.checkpoint().sendsToday, 5);
     EXPECT_EQ(testutil::readFile(checkpoint), before);

@@ -85,7 +85,7 @@ protected:
             *status = result.status;
         const bool succeeded = result.result == SendResult::Succeeded;
         if (succeeded && reply)
-            *reply = result.reply;
+            *reply = testutil::wide(result.reply);
         return succeeded;
     }
 
@@ -292,7 +292,7 @@ TEST_F(StreamingTest, CancelEndsTheExchangeWhileTheServerIsSilent)
     EXPECT_EQ(result.failure.cause, TransferFailure::Cause::Cancelled);
     ASSERT_TRUE(cancelledAt);
     EXPECT_LT(returned - *cancelledAt, std::chrono::milliseconds(500));
-    EXPECT_EQ(result.reply, u"");
+    EXPECT_EQ(result.reply, "");
     EXPECT_EQ(sender.checkpoint().sendsToday, 0);
     EXPECT_FALSE(std::ifstream(checkpoint));
 

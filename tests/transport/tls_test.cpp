@@ -88,7 +88,7 @@ protected:
             *failure = result.failure;
         const bool succeeded = result.result == SendResult::Succeeded;
         if (succeeded && reply)
-            *reply = result.reply;
+            *reply = testutil::wide(result.reply);
         return succeeded;
     }
 

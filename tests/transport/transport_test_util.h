@@ -98,27 +98,29 @@ struct RawRequest {
     }
 };
 
-// An upload of `dump` (UTF-8 path) to `url` with the report's file part name.
-inline transport::UploadRequest uploadRequest(const std::string& url, const transport::FormFields& fields,
-                                              const std::string& dump,
-                                              std::optional<std::int32_t> timeoutMs = std::nullopt,
-                                              const std::string& trustedAuthorities = {})
-{
-    transport::UploadRequest request;
-    request.url = wide(url);
-    request.fields = fields;
-    request.dumpPath = dump;
-    request.timeoutMs = timeoutMs;
-    request.trustedAuthorities = trustedAuthorities;
-    return request;
-}
-
 inline std::map<std::string, std::string> utf8Fields(const transport::FormFields& fields)
 {
     std::map<std::string, std::string> converted;
     for (const auto& [name, value] : fields)
         converted[narrow(name)] = narrow(value);
     return converted;
+}
+
+// An upload of `dump`, sent under its own path, to `url` with the report's file part name.
+inline transport::UploadRequest uploadRequest(const std::string& url, const transport::FormFields& fields,
+                                              const std::string& dump,
+                                              std::optional<std::int32_t> timeoutMs = std::nullopt,
+                                              const std::string& trustedAuthorities = {})
+{
+    transport::UploadRequest request;
+    request.url = url;
+    for (const auto& field : utf8Fields(fields))
+        request.fields.push_back(field);
+    request.file.path = dump;
+    request.file.fileName = dump;
+    request.timeoutMs = timeoutMs;
+    request.trustedAuthorities = trustedAuthorities;
+    return request;
 }
 
 // The body a recorded request must carry: the oracle's, with the boundary its
