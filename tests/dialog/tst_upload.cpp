@@ -259,14 +259,11 @@ void UploadTest::failureShowsWarningAndAllowsRetry_data()
 {
     QTest::addColumn<QStringList>("serverOptions");  // empty: no server at all
     QTest::addColumn<QString>("details");            // ending in ": ", libcurl's words follow
-    QTest::newRow("404") << QStringList{"--status", "404", "--body", "Not here"}
-                         << "The server answered with status 404.";
-    QTest::newRow("500") << QStringList{"--status", "500", "--body", "Broken"}
-                         << "The server answered with status 500.";
-    QTest::newRow("400 rejected") << QStringList{"--status", "400", "--body", "Bad report"}
-                                  << "The server answered with status 400.";
-    QTest::newRow("413 too large") << QStringList{"--status", "413", "--body", "Too large"}
+    // One row per result; the transport's table maps every status.
+    QTest::newRow("413: rejected") << QStringList{"--status", "413", "--body", "Too large"}
                                    << "The server answered with status 413.";
+    QTest::newRow("500: failed") << QStringList{"--status", "500", "--body", "Broken"}
+                                 << "The server answered with status 500.";
     QTest::newRow("200 that promises more than it sends")
         << QStringList{"--status", "200", "--length", "9999"} << "The server's answer ended before it was complete.";
     QTest::newRow("no server") << QStringList{} << "Could not connect to 127.0.0.1: ";

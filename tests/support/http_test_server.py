@@ -7,6 +7,9 @@ Usage:
                               [--record-dir DIR] [--max-seconds S]
 
   --status N        status code of every answer (default 200)
+  --status-from-path
+                    a request for /status/<N> is answered with status N, any other
+                    with --status: one server for a table of statuses
   --body TEXT       reply entity as UTF-8 text (default "OK")
   --body-hex HEX    reply entity as raw bytes given in hex (zero bytes, invalid UTF-8)
   --length MODE     how the entity is framed:
@@ -162,9 +165,18 @@ def send_generated_entity(conn, number, args):
         os.replace(path + ".part", path)
 
 
-def answer(conn, args, entity):
-    reason = REASONS.get(args.status, "Status")
-    head = ["HTTP/1.1 %d %s" % (args.status, reason), "Connection: close"]
+def status_of(request, args):
+    if args.status_from_path and request:
+        parts = bytes(request[:request.find(b"\r\n")]).split(b" ")
+        if len(parts) == 3 and parts[1].startswith(b"/status/") and parts[1][8:].isdigit():
+            return int(parts[1][8:])
+    return args.status
+
+
+def answer(conn, args, entity, status=None):
+    status = args.status if status is None else status
+    reason = REASONS.get(status, "Status")
+    head = ["HTTP/1.1 %d %s" % (status, reason), "Connection: close"]
     if args.length == "true":
         head.append("Content-Length: %d" % len(entity))
         payload = entity
@@ -256,7 +268,7 @@ def serve(conn, number, args, entity, held):
         if args.entity_size is not None:
             send_generated_entity(conn, number, args)
         else:
-            answer(conn, args, entity)
+            answer(conn, args, entity, status_of(request, args))
         if args.answer_times:
             with open(args.answer_times, "a") as f:
                 f.write("%d %.6f\n" % (number, time.time()))
@@ -274,6 +286,7 @@ def serve(conn, number, args, entity, held):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--status", type=int, default=200)
+    parser.add_argument("--status-from-path", action="store_true")
     parser.add_argument("--body", default="OK")
     parser.add_argument("--body-hex")
     parser.add_argument("--length", default="true")

@@ -1,6 +1,7 @@
-// What a send comes to when the network or the server misbehaves, one row per
-// fault: the result, the status, the longest the send may take, that nothing
-// is recorded, and that memory stays bounded.
+// What a send comes to when the server answers with a status other than 200, or
+// the network or the server misbehaves, one row per status or fault: the result,
+// the cause, the status, the longest the send may take, that nothing is recorded,
+// and that memory stays bounded.
 
 #include "transport/reportsender.h"
 
@@ -68,10 +69,6 @@ TEST(FaultMatrix, EveryFaultEndsAsAFailureInBoundedTimeAndMemory)
          SendResult::Failed, Cause::ReplyIncomplete, 0, seconds(10)},
         {"a negative length", {"--length", "-5", "--body", "short"}, std::nullopt, SendResult::Failed,
          Cause::ReplyIncomplete, 0, seconds(10)},
-        {"413 too large", {"--status", "413"}, std::nullopt, SendResult::Rejected, Cause::HttpStatus, 413,
-         seconds(10)},
-        {"429 too many", {"--status", "429"}, std::nullopt, SendResult::Rejected, Cause::HttpStatus, 429,
-         seconds(10)},
     };
     testsupport::TempDir dir;
     const std::string checkpoint = dir.file("checkpoint");
@@ -109,6 +106,71 @@ TEST(FaultMatrix, EveryFaultEndsAsAFailureInBoundedTimeAndMemory)
         EXPECT_EQ(testutil::readFile(checkpoint), before) << f.name;
         // Generous: the reply is capped at 1 MiB and the body is streamed.
         EXPECT_LT(peakKib() - baseline, 48 * 1024) << f.name;
+    }
+}
+
+// Every status through one server: 400 to 499 is a rejection, anything else but
+// 200 a failure, and neither reads the server's text nor counts.
+TEST(StatusTable, EachStatusEndsAsItsResultAndCause)
+{
+    struct Row {
+        std::int32_t status;
+        SendResult result;
+        Cause cause;
+    };
+    const Row rows[] = {
+        {200, SendResult::Succeeded, Cause::None},
+        {201, SendResult::Failed, Cause::HttpStatus},
+        {204, SendResult::Failed, Cause::HttpStatus},
+        {302, SendResult::Failed, Cause::HttpStatus},
+        {399, SendResult::Failed, Cause::HttpStatus},
+        {400, SendResult::Rejected, Cause::HttpStatus},
+        {404, SendResult::Rejected, Cause::HttpStatus},
+        {413, SendResult::Rejected, Cause::HttpStatus},
+        {429, SendResult::Rejected, Cause::HttpStatus},
+        {499, SendResult::Rejected, Cause::HttpStatus},
+        {500, SendResult::Failed, Cause::HttpStatus},
+        {503, SendResult::Failed, Cause::HttpStatus},
+    };
+    testsupport::HttpTestServerProcess server({"--status-from-path", "--body", "Thanks"});
+    ASSERT_TRUE(server.started());
+    testsupport::TempDir dir;
+    const std::string checkpoint = dir.file("checkpoint");
+    const std::string dump = dir.file("crash.dmp");
+    testutil::writeFile(dump, "MDMP" + std::string(200000, 'd'));
+    const std::string before = "GBP1\n20240101\n3\n";
+    const long baseline = peakKib();
+    const FormFields fields{{u"prod", u"Zeph"}, {u"ver", u"1"}, {u"os", u"Linux"}, {u"comments_", u"x"}};
+
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.status);
+        const bool succeeds = row.result == SendResult::Succeeded;
+        const std::string url = server.url("/status/" + std::to_string(row.status));
+        testutil::writeFile(checkpoint, before);
+        ReportSender sender(wide(checkpoint));
+        const auto start = std::chrono::steady_clock::now();
+        const UploadResult sent = sender.send(testutil::uploadRequest(url, fields, dump));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+
+        EXPECT_EQ(sent.result, row.result);
+        EXPECT_EQ(sent.status, row.status);
+        EXPECT_EQ(sent.failure.cause, row.cause);
+        EXPECT_EQ(sent.failure.status, succeeds ? 0 : row.status);
+        EXPECT_EQ(sent.failure.host, "127.0.0.1");
+        EXPECT_EQ(sent.failure.errorText, "");
+        EXPECT_EQ(sent.reply, succeeds ? "Thanks" : "");
+        EXPECT_EQ(sender.checkpoint().sendsToday, succeeds ? 1 : 3);
+        if (!succeeds) {
+            EXPECT_EQ(testutil::readFile(checkpoint), before);
+        }
+        EXPECT_LT(peakKib() - baseline, 48 * 1024);
+
+        // The wide adapter comes to the same, and writes the reply only on success.
+        testutil::writeFile(checkpoint, before);
+        ReportSender adapted(wide(checkpoint));
+        std::u16string reply = u"untouched";
+        EXPECT_EQ(adapted.send(wide(url), fields, wide(dump), reply), row.result);
+        EXPECT_EQ(reply, succeeds ? u"Thanks" : u"untouched");
     }
 }
 

@@ -95,46 +95,6 @@ TEST_F(SenderTest, TheDateIsUtcWhateverTheLocalZone)
     ::tzset();
 }
 
-TEST_F(SenderTest, MapsFailuresAndRecordsNothing)
-{
-    struct Case {
-        const char* name;
-        std::vector<std::string> serverArgs; // empty: no server at all
-        SendResult result;
-    };
-    const Case cases[] = {
-        {"no server", {}, SendResult::Failed},
-        {"400", {"--status", "400"}, SendResult::Rejected},
-        {"404", {"--status", "404"}, SendResult::Rejected},
-        {"499", {"--status", "499"}, SendResult::Rejected},
-        {"200 with an incomplete reply", {"--length", "50"}, SendResult::Failed},
-        {"201", {"--status", "201"}, SendResult::Failed},
-        {"302", {"--status", "302"}, SendResult::Failed},
-        {"399", {"--status", "399"}, SendResult::Failed},
-        {"500", {"--status", "500"}, SendResult::Failed},
-    };
-    const std::string before = checkpointText(utcToday(), 4);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        testutil::writeFile(checkpoint, before);
-        std::optional<testsupport::HttpTestServerProcess> server;
-        std::string url = "http://127.0.0.1:" + std::to_string(testsupport::findFreePort()) + "/upload.php";
-        if (!c.serverArgs.empty()) {
-            server.emplace(c.serverArgs);
-            EXPECT_TRUE(server->started());
-            if (!server->started())
-                continue;
-            url = server->url();
-        }
-        ReportSender sender(wide(checkpoint));
-        std::u16string reply = u"untouched";
-        EXPECT_EQ(sendWith(sender, url, reply), c.result) << c.name;
-        EXPECT_EQ(reply, u"untouched") << c.name;
-        EXPECT_EQ(sender.checkpoint().sendsToday, 4) << c.name;
-        EXPECT_EQ(testutil::readFile(checkpoint), before) << c.name;
-    }
-}
-
 TEST_F(SenderTest, DailyLimitThrottlesOnlyOnTheStoredDay)
 {
     testsupport::HttpTestServerProcess server({"--record-dir", dir.path()});
