@@ -10,7 +10,7 @@
 #include <string>
 #include <utility>
 
-// The multipart/form-data body of one upload: the fields in key order, then the
+// The multipart/form-data body of one upload: the fields in the order given, then the
 // file part, framed by one boundary. Every text is UTF-8.
 
 namespace transport {

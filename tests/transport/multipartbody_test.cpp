@@ -1,4 +1,6 @@
 #include "transport/httpformupload.h"
+#include "transport/multipartbody.h"
+#include "transport/utfconversion.h"
 
 #include "http_test_temp_dir.h"
 
@@ -173,6 +175,30 @@ TEST(Body, FailsAndLeavesTheOutputWhenTheFileCannotBeRead)
             << c.name;
         EXPECT_EQ(body, "previous") << c.name;
     }
+}
+
+// The part's header is made of what the request names: a line end in the content type
+// would add a header line of its own.
+TEST(Body, IsNotFramedForAPartItCannotName)
+{
+    testsupport::TempDir dir;
+    writeFile(dir.file("ok.dmp"), "x");
+    const auto framed = [&](FilePart part) {
+        part.path = dir.file("ok.dmp");
+        std::optional<UploadFile> file = UploadFile::open(part.path);
+        return file && MultipartBody::frame({{"a", "b"}}, part, toUtf8(boundary), std::move(*file),
+                                            MultipartBody::Clash::Ignore);
+    };
+    FilePart part;
+    part.fileName = "crash.dmp";
+    EXPECT_TRUE(framed(part));
+    for (const char* type : {"", "application/gzip\r\nX-Injected: 1", "text/plain\n"}) {
+        part.contentType = type;
+        EXPECT_FALSE(framed(part)) << type;
+    }
+    part.contentType = "application/gzip";
+    part.fileName.clear();
+    EXPECT_FALSE(framed(part));
 }
 
 TEST(ReadFile, FailsWhenTheReadDeliversLessThanTheLength)
