@@ -6,7 +6,7 @@
 #include "dialog/sendtask.h"
 #include "dialog/utf8text.h"
 #include "dialog/windowfit.h"
-#include "transport/reportsender.h"
+#include "transport/uploadexchange.h"
 #include "ui_dialogform.h"
 
 #include <QApplication>
