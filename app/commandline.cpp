@@ -31,19 +31,13 @@ std::string helpText(const std::string& program)
            + "Shows the crash-report dialog for DUMP-DIRECTORY/DUMP-ID.dmp, uploads it on request,\n"
              "and removes the dump when the dialog closes.\n"
              "  --help     show this text\n"
-             "  --version  show the version and the build's upload address, CA bundle, title and support address\n"
+             "  --version  show the version, the Qt it was built with, and the build's settings\n"
              "Exit status: 0 the dialog was closed, 1 fewer than six arguments, 69 no display (the dump is kept).\n";
 }
 
 std::string versionText()
 {
-    const std::string authorities =
-        Settings::reportServerCaFile[0] ? Settings::reportServerCaFile : "system authorities";
-    return std::string("crashreporter ") + CRASHREPORTER_VERSION + "\n"
-           + "Upload address: " + Settings::reportUploadUrl + "\n"
-           + "CA bundle: " + authorities + "\n"
-           + "Window title: " + Settings::dialogTitle + "\n"
-           + "Support address: " + Settings::supportEmailAddress + "\n";
+    return std::string("crashreporter ") + CRASHREPORTER_VERSION + "\n" + Settings::versionLines;
 }
 
 // The dump as the dialog names it: an empty directory is the current one.

@@ -2,7 +2,6 @@
 #include "app/platformstart.h"
 #include "app/startup.h"
 #include "app/translators.h"
-#include "dialog/dialogsettings.h"
 #include "dialog/zephcrashreporter.h"
 #include "settings.h"
 #include "transport/httpclient.h"
@@ -10,24 +9,6 @@
 #include <QApplication>
 #include <QByteArray>
 #include <QString>
-
-namespace {
-
-// The values fixed into this build.
-DialogSettings settingsOfThisBuild()
-{
-    DialogSettings settings;
-    settings.reportServerHost = QString::fromUtf8(Settings::reportServerHost);
-    settings.uploadUrl = QString::fromUtf8(Settings::reportUploadUrl);
-    settings.trustedAuthorities = QString::fromUtf8(Settings::reportServerCaFile);
-    settings.dialogTitle = QString::fromUtf8(Settings::dialogTitle);
-    settings.supportEmailAddress = QString::fromUtf8(Settings::supportEmailAddress);
-    settings.contactEmailAddress = QString::fromUtf8(Settings::contactEmailAddress);
-    settings.productWebAddress = QString::fromUtf8(Settings::productWebAddress);
-    return settings;
-}
-
-}  // namespace
 
 int main(int argc, char* argv[])
 {
@@ -55,7 +36,7 @@ int main(int argc, char* argv[])
 
     ZephCrashReporter dialog(argument(1), argument(2), argument(3), argument(4),
                              bytes(5), bytes(6),  // file names are the file system's bytes, not text
-                             argument(7), uploadAllowed, settingsOfThisBuild());
+                             argument(7), uploadAllowed, Settings::dialogSettings());
     dialog.show();
     platformStart.finish();
     return application.exec();

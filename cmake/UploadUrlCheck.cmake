@@ -2,9 +2,10 @@
 # transport/checkuploadurl.cpp, compiled here from the transport's own sources, so the
 # address is checked by the very URL rules the program applies when it uploads.
 #
-# crashreporter_check_upload_url(<url> <name> TRANSPORT <target>)
+# crashreporter_check_upload_url(<url> <name> [HOST] TRANSPORT <target>)
 #   Stops configuring with a message naming <name> when <url> cannot be used, and warns
-#   when it is plain http to a host that is not a loopback address.
+#   when it is plain http to a host that is not a loopback address. With HOST, <url> is a
+#   host[:port], judged as the address made from it, which must have exactly that host and port.
 
 # Appends the absolute paths of <target>'s .cpp sources to <listVar>.
 function(_crashreporter_append_sources target listVar)
@@ -74,9 +75,13 @@ function(_crashreporter_upload_url_checker transportTarget resultVar)
 endfunction()
 
 function(crashreporter_check_upload_url url name)
-  cmake_parse_arguments(PARSE_ARGV 2 check "" "TRANSPORT" "")
+  cmake_parse_arguments(PARSE_ARGV 2 check "HOST" "TRANSPORT" "")
   _crashreporter_upload_url_checker(${check_TRANSPORT} checker)
-  execute_process(COMMAND ${checker} "${url}"
+  set(mode "")
+  if(check_HOST)
+    set(mode --host)
+  endif()
+  execute_process(COMMAND ${checker} ${mode} "${url}"
     RESULT_VARIABLE result OUTPUT_VARIABLE verdict ERROR_VARIABLE errors
     OUTPUT_STRIP_TRAILING_WHITESPACE)
   if(verdict MATCHES "^error: (.*)")

@@ -3,13 +3,13 @@
 #include <QString>
 
 // The deployment settings that the dialog shows and uploads with. The program fills
-// them from the values fixed into its build (app/settings.h.in); the dialog keeps a
-// copy for its whole life.
+// them from the values fixed into its build (the settings table's DIALOG column,
+// cmake/DeploymentSettings.cmake); the dialog keeps a copy for its whole life.
 struct DialogSettings {
     QString reportServerHost;     // host[:port] of the report page
     QString uploadUrl;            // where "Upload" posts to, http or https
     QString trustedAuthorities;   // PEM bundle for https; empty: the system's
-    QString dialogTitle;          // window title, before translation lookup
+    QString dialogTitle;          // window title; empty: the form's default title, translated
     QString supportEmailAddress;  // named in the upload failure warning
     QString contactEmailAddress;  // inside the intro text
     QString productWebAddress;    // inside the intro text

@@ -104,7 +104,7 @@ ZephCrashReporter::ZephCrashReporter(const QString& productName, const QString& 
         form->setupUi(this);
     }
     // The form's title is the default one, translated; a title the deployer chose is shown as chosen.
-    if (settings.dialogTitle != QLatin1String("Lumvik crash reporter"))
+    if (!settings.dialogTitle.isEmpty())
         setWindowTitle(settings.dialogTitle);
     // The intro text is translated as one text; the two addresses are deployment settings.
     form->label->setText(form->label->text().arg(settings.contactEmailAddress, settings.productWebAddress));

@@ -6,6 +6,9 @@
 // Usage: checkuploadurl <url>. Prints "error: <reason>" and exits 1 for an address
 // that cannot be used, prints "warning: <reason>" for one that works but should not
 // be shipped, and prints nothing for a good one.
+// checkuploadurl --host <host[:port]> judges the address http://<host>/upload.php made
+// from a host setting the same way, and refuses a host whose text is more than the host
+// and port of that address.
 
 #include "transport/uploadurl.h"
 
@@ -37,17 +40,32 @@ bool isLoopback(std::string host)
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fputs("usage: checkuploadurl <url>\n", stderr);
+    const bool hostOnly = argc == 3 && std::string(argv[1]) == "--host";
+    if (argc != 2 && !hostOnly) {
+        std::fputs("usage: checkuploadurl <url> | --host <host[:port]>\n", stderr);
         return 2;
     }
-    const std::string url = argv[1];
+    const std::string given = argv[argc - 1];
+    const std::string url = hostOnly ? "http://" + given + "/upload.php" : given;
     transport::UrlComponents target;
     if (const auto reason = transport::uploadUrlProblem(url, target)) {
-        std::printf("error: %s\n", reason->c_str());
+        if (hostOnly)
+            std::printf("error: makes the address \"%s\", which %s\n", url.c_str(), reason->c_str());
+        else
+            std::printf("error: %s\n", reason->c_str());
         return 1;
     }
-    const std::string& host = target.host;
+    const std::string host = target.host;
+    if (hostOnly) {
+        // Anything past the host and the port ('?', '#', '/') would make another address than the one meant.
+        if (given != host && given != host + ":" + std::to_string(target.port)) {
+            std::printf("error: must be a host name or address, optionally with :port, and nothing else: the address "
+                        "\"%s\" goes to host \"%s\", port %u, path \"%s\"\n",
+                        url.c_str(), host.c_str(), unsigned(target.port), target.path.c_str());
+            return 1;
+        }
+        return 0;
+    }
     if (target.scheme == "http" && !isLoopback(host))
         std::printf("warning: is plain http to %s, which is not a loopback address: crash dumps hold the memory "
                     "of the user's program and would travel unencrypted. Set REPORT_UPLOAD_URL to an https address.\n",

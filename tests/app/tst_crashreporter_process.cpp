@@ -147,9 +147,10 @@ void CrashReporterProcessTest::answersWithoutDisplay_data()
     QTest::newRow("wayland without a compositor") << six << QByteArray("wayland") << 69 << QByteArray()
                                                   << QByteArray("crashreporter: no display (wayland: cannot connect to the Wayland display");
     QTest::newRow("--version") << QStringList{"--version"} << QByteArray() << 0
-                               << QByteArray("crashreporter " CRASHREPORTER_VERSION "\nUpload address: "
-                                             "http://reports.example.com/upload.php\nCA bundle: system authorities\n"
-                                             "Window title: Lumvik crash reporter\nSupport address: support@example.com\n")
+                               << QByteArray("crashreporter " CRASHREPORTER_VERSION "\nQt: " QT_VERSION_STR
+                                             "\nUpload address: http://reports.example.com/upload.php\n"
+                                             "CA bundle: system authorities\nWindow title: Lumvik crash reporter\n"
+                                             "Support address: support@example.com\n")
                                << QByteArray();
 }
 

@@ -14,7 +14,7 @@ set(defaults
   -DREPORT_SERVER_HOST=reports.example.com
   -DREPORT_UPLOAD_URL=
   -DREPORT_SERVER_CA_FILE=
-  "-DREPORT_DIALOG_TITLE=Lumvik crash reporter"
+  -DREPORT_DIALOG_TITLE=
   -DSUPPORT_EMAIL_ADDRESS=support@example.com)
 set(failures 0)
 
@@ -38,6 +38,7 @@ string(REPEAT "a" 256 longHost)
 string(REPEAT "p" 252 longPath)
 string(REPEAT "k" 240 longQuery)
 
+set(notJustHost "must be a host name or address, optionally with :port, and nothing else")
 # setting|value|message; the message is matched literally.
 set(refused
   "REPORT_UPLOAD_URL|ftp://reports.example.com/upload.php|\"ftp://reports.example.com/upload.php\" must use the http or https scheme, not ftp"
@@ -55,10 +56,15 @@ set(refused
   "REPORT_UPLOAD_URL|https://reports.example.com:0/upload.php|names port 0"
   "REPORT_UPLOAD_URL|https:///upload.php|\"https:///upload.php\" has no host between"
   "REPORT_UPLOAD_URL|https:/upload.php|\"https:/upload.php\" has no host between"
-  "REPORT_SERVER_HOST|reports example.com|REPORT_SERVER_HOST \"reports example.com\" must not contain a space"
-  "REPORT_SERVER_HOST|https://reports.example|REPORT_SERVER_HOST \"https://reports.example\" must be a host name, optionally with :port, without a scheme"
-  "REPORT_SERVER_HOST|reports.example/crash|REPORT_SERVER_HOST \"reports.example/crash\" must not contain a slash"
-  "REPORT_SERVER_HOST|reports.example\t:8080|must not contain a space"
+  "REPORT_SERVER_HOST|reports example.com|REPORT_SERVER_HOST \"reports example.com\" makes the address \"http://reports example.com/upload.php\", which is not a valid absolute URL (Bad hostname)"
+  "REPORT_SERVER_HOST|reports.example\t:8080|which is not a valid absolute URL (Bad hostname)"
+  "REPORT_SERVER_HOST|https://reports.example|REPORT_SERVER_HOST \"https://reports.example\" ${notJustHost}"
+  "REPORT_SERVER_HOST|reports.example/crash|REPORT_SERVER_HOST \"reports.example/crash\" ${notJustHost}"
+  "REPORT_SERVER_HOST|127.0.0.1:18765?x|REPORT_SERVER_HOST \"127.0.0.1:18765?x\" ${notJustHost}: the address \"http://127.0.0.1:18765?x/upload.php\" goes to host \"127.0.0.1\", port 18765"
+  "REPORT_SERVER_HOST|reports.example:080|${notJustHost}"
+  "REPORT_SERVER_HOST|reports.example#x|which must not have a fragment"
+  "REPORT_SERVER_HOST|ana@reports.example|which must not carry user information"
+  "REPORT_SERVER_HOST||which has no host between"
   "SUPPORT_EMAIL_ADDRESS|help\r@x.example|SUPPORT_EMAIL_ADDRESS must not contain a double quote, a backslash or a line break"
   "REPORT_DIALOG_TITLE|Lumvik\ncrash reporter|REPORT_DIALOG_TITLE must not contain a double quote, a backslash or a line break"
   "SUPPORT_EMAIL_ADDRESS||SUPPORT_EMAIL_ADDRESS must not be empty"
@@ -108,6 +114,14 @@ foreach(case IN LISTS accepted)
     if(found EQUAL -1)
       fail("REPORT_UPLOAD_URL=${value}: expected the warning \"${expected}\", got: ${output}")
     endif()
+  endif()
+endforeach()
+
+# Hosts that make a good address, loopback ones quiet.
+foreach(host IN ITEMS "127.0.0.1:8765" "[::1]:8765" "localhost")
+  configure(result output "-DREPORT_SERVER_HOST=${host}")
+  if(NOT result EQUAL 0 OR output MATCHES "CMake Warning")
+    fail("REPORT_SERVER_HOST=${host}: expected a quiet configure, got ${result}: ${output}")
   endif()
 endforeach()
 

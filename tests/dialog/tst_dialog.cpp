@@ -1,6 +1,7 @@
 // The report dialog in-process: its form, its state after construction, its slots and
 // the removal of the dump file.
 
+#include "app/translators.h"
 #include "dialog/failuredetails.h"
 #include "dialog/zephcrashreporter.h"
 #include "messagebox_watcher.h"
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextEdit>
+#include <QTranslator>
 #include <QUrlQuery>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -76,6 +78,8 @@ class DialogTest : public QObject {
 private slots:
     void formTexts_data();
     void formTexts();
+    void titleTranslatedOnlyWhenLeftEmpty_data();
+    void titleTranslatedOnlyWhenLeftEmpty();
     void formProperties();
     void hintShowsRedOrGrey_data();
     void hintShowsRedOrGrey();
@@ -99,6 +103,34 @@ private slots:
     void authoritiesFailuresNameTheBundle();
     void reportPageKeepsValuesInsideTheirItems();
 };
+
+// An empty title setting is the form's default title in the dialog's language; any
+// title the deployer set, the default's own words included, is shown as set.
+void DialogTest::titleTranslatedOnlyWhenLeftEmpty_data()
+{
+    QTest::addColumn<QString>("setting");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("empty: the default, in French") << QString() << "Rapport de plantage Lumvik";
+    QTest::newRow("the default's words, set: as set") << "Lumvik crash reporter" << "Lumvik crash reporter";
+    QTest::newRow("a title of the deployer's: as set") << "Nordlicht Fehlerbericht" << "Nordlicht Fehlerbericht";
+}
+
+void DialogTest::titleTranslatedOnlyWhenLeftEmpty()
+{
+    QFETCH(QString, setting);
+    QFETCH(QString, shown);
+    QCOMPARE(installTranslators(*qApp, "fr"), QString("fr"));
+    DialogSettings settings = testSettings();
+    settings.dialogTitle = setting;
+    const ZephCrashReporter dialog("Lumvik Studio", "3.2.1", "Linux 6.1", "fr", "/tmp/dumps", "abc", QString(), true,
+                                   settings);
+    // The other tests read the source texts.
+    for (QTranslator* translator : qApp->findChildren<QTranslator*>()) {
+        QCoreApplication::removeTranslator(translator);
+        delete translator;
+    }
+    QCOMPARE(dialog.windowTitle(), shown);
+}
 
 void DialogTest::formTexts_data()
 {

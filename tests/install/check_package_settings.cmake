@@ -37,6 +37,7 @@ function(configure resultVar outputVar)
 endfunction()
 
 set(caFile -DREPORT_SERVER_CA_FILE=/usr/share/lumvik/ca.pem)
+string(REPEAT "l" 250 longName)
 set(notPem "is not a PEM bundle of one or more certificates")
 # settings, separated by '|' | the message, matched literally
 set(refused
@@ -45,6 +46,7 @@ set(refused
   "-DCRASHREPORTER_PACKAGE_NAME=-lumvik||is no package name"
   "-DCRASHREPORTER_PACKAGE_NAME=lumvik_reporter||is no package name"
   "-DCRASHREPORTER_PACKAGE_NAME=lumvik reporter||is no package name"
+  "-DCRASHREPORTER_PACKAGE_NAME=${longName}||CRASHREPORTER_PACKAGE_NAME is 250 characters long"
   "-DREPORT_SERVER_CA_SOURCE=${fixtures}/ca.pem||is given without REPORT_SERVER_CA_FILE"
   "-DREPORT_SERVER_CA_SOURCE=${fixtures}/missing.pem|${caFile}|is not a readable file"
   "-DREPORT_SERVER_CA_SOURCE=${fixtures}|${caFile}|is not a readable file"
@@ -67,6 +69,14 @@ foreach(case IN LISTS refused)
     math(EXPR failures "${failures} + 1")
   endif()
 endforeach()
+
+# A long name that every package file still fits.
+string(REPEAT "l" 200 longButFitting)
+configure(result output "-DCRASHREPORTER_PACKAGE_NAME=${longButFitting}")
+if(NOT result EQUAL 0)
+  message(SEND_ERROR "a package name of 200 characters: expected configure to pass, got ${result}: ${output}")
+  math(EXPR failures "${failures} + 1")
+endif()
 
 file(REMOVE_RECURSE ${BUILD_DIR})
 if(failures GREATER 0)

@@ -27,13 +27,12 @@
 
 namespace {
 
-// The default title, so that it is translated; a loopback address where nothing answers.
+// The default (empty) title, so that it is translated; a loopback address where nothing answers.
 DialogSettings testSettings()
 {
     DialogSettings settings;
     settings.reportServerHost = QStringLiteral("127.0.0.1:%1").arg(TEST_SERVER_PORT);
     settings.uploadUrl = QStringLiteral("http://127.0.0.1:%1/upload.php").arg(TEST_SERVER_PORT);
-    settings.dialogTitle = QStringLiteral("Lumvik crash reporter");
     settings.supportEmailAddress = QStringLiteral("support@example.com");
     settings.contactEmailAddress = QStringLiteral("crashreports@example.com");
     settings.productWebAddress = QStringLiteral("https://www.example.com/");
