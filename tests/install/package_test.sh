@@ -12,6 +12,11 @@ debs=("$out"/*.deb)
 [ -f "${debs[0]}" ] && [ ${#debs[@]} -eq 1 ] || { echo "cpack made no single package" >&2; cat "$out/cpack.log" >&2; exit 1; }
 deb="${debs[0]}"
 dpkg-deb --info "$deb"
+# The Qt 6 package's file has a name of its own; the package inside keeps its name.
+mark=""; [ "$qt" = 6 ] && mark="-qt6"
+expected="crashreporter_1.0.0_$(dpkg --print-architecture)$mark.deb"
+[ "$(basename "$deb")" = "$expected" ] || { echo "the package file is $(basename "$deb"), not $expected" >&2; exit 1; }
+[ "$(dpkg-deb --field "$deb" Package)" = crashreporter ] || { echo "the package is not named crashreporter" >&2; exit 1; }
 
 depends="$(dpkg-deb --field "$deb" Depends)"
 names=" $(sed -E 's/ *\([^)]*\)//g; s/[,|]/ /g' <<<"$depends") "

@@ -25,6 +25,9 @@ rpms=("$scratch"/*.rpm)
 [ -f "${rpms[0]}" ] && [ ${#rpms[@]} -eq 1 ] || { echo "cpack made no single RPM" >&2; cat "$scratch/cpack.log" >&2; exit 1; }
 rpm="${rpms[0]}"
 [ "$(rpm -qp --qf '%{NAME} %{VERSION}' "$rpm")" = "crashreporter 1.0.0" ]
+mark=""; [ "$qt" = 6 ] && mark="-qt6"
+[ "$(basename "$rpm")" = "crashreporter-1.0.0-1.$(uname -m)$mark.rpm" ] \
+  || { echo "the RPM file is $(basename "$rpm"), not crashreporter-1.0.0-1.$(uname -m)$mark.rpm" >&2; exit 1; }
 
 # Files with their modes; folders end in '/'.
 listing="$(rpm -qp --qf '[%{FILEMODES:perms} %{FILENAMES}\n]' "$rpm")"
