@@ -2,7 +2,10 @@
 # listed once. Everything else is made from this table: the cache variables, the checks
 # configure runs, the program's generated settings.h (and with it what main hands to the
 # dialog and what --version prints), the per-program values of add_crashreporter_executable,
-# the manual page's BUILD SETTINGS section and the README's settings table.
+# the manual page's BUILD SETTINGS section and the README's settings table. A new setting
+# is one row here, the code that uses it (Settings::<camelCaseName>, or the DialogSettings
+# member its DIALOG column names), and the README's table written anew
+# (cmake --build <build> --target update_readme; the test readme_settings asks for it).
 #
 # crashreporter_setting(<NAME> <default>
 #   DOC <one line>        what it is for; `code` in backquotes
