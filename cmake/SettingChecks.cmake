@@ -49,8 +49,10 @@ function(crashreporter_check_package_name label value)
       "use lower-case letters, digits, '+', '-' and '.', at least two, starting with a letter or digit")
   endif()
   crashreporter_package_file_names("${value}" 6 deb rpm)
+  # CPack writes each file first under a temporary name: <file>.tmp and a few letters.
+  set(temporarySuffix ".tmpXXXXXX")
   set(longest 0)
-  foreach(name IN ITEMS "${deb}" "${rpm}")
+  foreach(name IN ITEMS "${deb}${temporarySuffix}" "${rpm}${temporarySuffix}")
     string(LENGTH "${name}" length)
     if(length GREATER longest)
       set(longest ${length})
@@ -61,7 +63,8 @@ function(crashreporter_check_package_name label value)
     string(LENGTH "${value}" nameLength)
     math(EXPR allowed "${nameLength} - (${longest} - 255)")
     message(FATAL_ERROR "${label} is ${nameLength} characters long; at most ${allowed} fit, since the package "
-      "files named after it (such as ${longestName}) must fit in a file name of 255 bytes")
+      "files named after it, and CPack's temporary copies of them (such as ${longestName}), must fit in a file "
+      "name of 255 bytes")
   endif()
 endfunction()
 
