@@ -1,6 +1,5 @@
 #include "dialog/replybox.h"
 
-#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -24,6 +23,34 @@ int cutAt(const QString& text, int position)
     return position > 0 && text.at(position - 1).isHighSurrogate() ? position - 1 : position;
 }
 
+// The length of the line break at position (CR LF is one), 0 where there is none.
+// Qt ends a line at each of these, so each counts as a line of the box.
+int lineBreakAt(const QString& text, int position)
+{
+    switch (text.at(position).unicode()) {
+    case u'\r':
+        return position + 1 < text.size() && text.at(position + 1) == QLatin1Char('\n') ? 2 : 1;
+    case u'\n':
+    case u'\v':
+    case u'\f':
+    case 0x0085:  // next line
+    case 0x2028:  // line separator
+    case 0x2029:  // paragraph separator
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+// Where the line that begins at start ends: at its line break, or at the text's end.
+int lineEnd(const QString& text, int start)
+{
+    int end = start;
+    while (end < text.size() && lineBreakAt(text, end) == 0)
+        ++end;
+    return end;
+}
+
 }  // namespace
 
 QString ReplyBox::shortened(const QString& reply)
@@ -31,8 +58,7 @@ QString ReplyBox::shortened(const QString& reply)
     QString shown;
     int start = 0;
     for (int line = 0; line < maxLines; ++line) {
-        const int newline = reply.indexOf(QLatin1Char('\n'), start);
-        const int end = newline < 0 ? reply.size() : newline;
+        const int end = lineEnd(reply, start);
         const int room = maxCharacters - shown.size();
         const int limit = qMin(maxLineLength, room);
         if (end - start > limit) {
@@ -43,12 +69,27 @@ QString ReplyBox::shortened(const QString& reply)
         } else {
             shown += reply.mid(start, end - start);
         }
-        if (newline < 0)
+        if (end == reply.size())
             return shown;
-        shown += QLatin1Char('\n');
-        start = newline + 1;
+        const int breakLength = lineBreakAt(reply, end);
+        shown += reply.mid(end, breakLength);  // the line break as the server sent it
+        start = end + breakLength;
     }
     return start == reply.size() ? shown : shown + ellipsis;  // more lines follow
+}
+
+QString ReplyBox::detailed(const QString& reply)
+{
+    if (reply.size() <= maxDetailCharacters)
+        return reply;
+    const int kept = cutAt(reply, maxDetailCharacters);
+    int leftOut = 0;  // in characters, a surrogate pair being one
+    for (int i = kept; i < reply.size(); ++i)
+        if (!(reply.at(i).isLowSurrogate() && reply.at(i - 1).isHighSurrogate()))
+            ++leftOut;
+    return reply.left(kept) + ellipsis + QLatin1String("\n\n")
+        + QCoreApplication::translate("ZephCrashReporter", "%n more characters of the server's answer are not shown.",
+                                      nullptr, leftOut);
 }
 
 QString ReplyBox::fitted(const QString& text) const
@@ -60,15 +101,21 @@ QString ReplyBox::fitted(const QString& text) const
     const QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
     const int column = qMin(screen ? screen->availableGeometry().width() / 2 : 400, 500) - 80;
     const QFontMetrics metrics(font());
-    QStringList lines = text.split(QLatin1Char('\n'));
-    for (QString& line : lines) {
-        QStringList words = line.split(QLatin1Char(' '));
+    QString result;
+    int start = 0;
+    for (;;) {
+        const int end = lineEnd(text, start);
+        QStringList words = text.mid(start, end - start).split(QLatin1Char(' '));
         for (QString& word : words)
             if (metrics.horizontalAdvance(word) > column)
                 word = metrics.elidedText(word, Qt::ElideRight, column);
-        line = metrics.elidedText(words.join(QLatin1Char(' ')), Qt::ElideRight, 2 * column);
+        result += metrics.elidedText(words.join(QLatin1Char(' ')), Qt::ElideRight, 2 * column);
+        if (end == text.size())
+            return result;
+        const int breakLength = lineBreakAt(text, end);
+        result += text.mid(end, breakLength);
+        start = end + breakLength;
     }
-    return lines.join(QLatin1Char('\n'));
 }
 
 ReplyBox::ReplyBox(const QString& title, const QString& reply, QWidget* parent, const QString& note)
@@ -80,22 +127,15 @@ ReplyBox::ReplyBox(const QString& title, const QString& reply, QWidget* parent, 
     const QString lead = note.isEmpty() ? QString() : note + QLatin1String("\n\n");
     if (shown != reply) {
         // Translated with the dialog's own texts.
-        setInformativeText(
-            QCoreApplication::translate("ZephCrashReporter", "The server's whole answer is in the details."));
-        // Laying out a megabyte takes a good part of a second, so the details get the
-        // reply when they are first opened; until then they hold what the box shows.
-        // Wrapped, a megabyte on one line would take a minute; unwrapped it scrolls.
-        setDetailedText(lead + shown);
-        details = findChild<QTextEdit*>();
-        if (details)
+        setInformativeText(reply.size() <= maxDetailCharacters
+                               ? QCoreApplication::translate("ZephCrashReporter",
+                                                             "The server's whole answer is in the details.")
+                               : QCoreApplication::translate("ZephCrashReporter",
+                                                             "The start of the server's answer is in the details."));
+        setDetailedText(lead + detailed(reply));
+        // Unwrapped: wrapping a long line costs many times what laying it out does.
+        if (auto* details = findChild<QTextEdit*>())
             details->setLineWrapMode(QTextEdit::NoWrap);
-        for (QAbstractButton* button : buttons())
-            if (buttonRole(button) == QMessageBox::ActionRole)
-                connect(button, &QAbstractButton::clicked, this, [this, lead, reply] {
-                    if (details && !detailsFilled)
-                        details->setPlainText(lead + reply);
-                    detailsFilled = true;
-                });
     } else if (!note.isEmpty()) {
         setDetailedText(note);
     }
