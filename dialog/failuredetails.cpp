@@ -8,15 +8,6 @@
 
 namespace {
 
-// libcurl's own words end a line; it sometimes ends them with a full stop already.
-QString curlReason(const std::string& errorText)
-{
-    QString reason = textFromUtf8(errorText).trimmed();
-    while (reason.endsWith(QLatin1Char('.')))
-        reason.chop(1);
-    return reason;
-}
-
 // In the user's own digit grouping; the C locale groups as English does.
 QString byteCount(std::size_t count)
 {
@@ -34,7 +25,11 @@ QString FailureDetails::describe(const transport::TransferFailure& failure, cons
     using Cause = transport::TransferFailure::Cause;
     const QString file = QDir::toNativeSeparators(dumpFilePath);
     const QString host = failure.host.empty() ? tr("the server") : textFromUtf8(failure.host);
-    const QString reason = curlReason(failure.errorText);
+    // libcurl's own words are English: they follow the sentence on a line of their own,
+    // as libcurl wrote them, so that no translated sentence holds them.
+    const QString reason = textFromUtf8(failure.errorText).trimmed();
+    const QString technicalDetail
+        = reason.isEmpty() ? QString() : QLatin1Char('\n') + tr("Technical detail:") + QLatin1Char('\n') + reason;
     const QString bundle = QDir::toNativeSeparators(authoritiesPath);
     switch (failure.cause) {
     case Cause::None:
@@ -47,8 +42,7 @@ QString FailureDetails::describe(const transport::TransferFailure& failure, cons
     case Cause::FileChanged:
         return tr("The report file %1 changed while it was being sent.").arg(file);
     case Cause::CouldNotConnect:
-        return reason.isEmpty() ? tr("Could not connect to %1.").arg(host)
-                                : tr("Could not connect to %1: %2.").arg(host, reason);
+        return tr("Could not connect to %1.").arg(host) + technicalDetail;
     case Cause::AuthoritiesUnavailable:
         return tr("The file of trusted certificate authorities %1 is missing, not a regular file, or cannot be read.")
             .arg(bundle);
@@ -67,12 +61,11 @@ QString FailureDetails::describe(const transport::TransferFailure& failure, cons
                   "so the file cannot be used.")
             .arg(bundle);
     case Cause::TlsRefused:
-        return reason.isEmpty() ? tr("The server's certificate was not accepted.")
-                                : tr("The server's certificate was not accepted: %1.").arg(reason);
+        return tr("The server's certificate was not accepted.") + technicalDetail;
     case Cause::NoAnswer:
         return tr("No answer from the server for %1 s.").arg(failure.idleLimitSeconds);
     case Cause::SendFailed:
-        return reason.isEmpty() ? tr("Sending the report failed.") : tr("Sending the report failed: %1.").arg(reason);
+        return tr("Sending the report failed.") + technicalDetail;
     case Cause::HttpStatus:
         return tr("The server answered with status %1.").arg(failure.status);
     case Cause::ReplyIncomplete:

@@ -13,8 +13,10 @@ class FailureDetails {
 public:
     FailureDetails() = delete;
 
-    // Empty when there is nothing to tell: no failure, or a cancel. The bundle is the
-    // file of trusted authorities the upload was given; empty: the system's.
+    // A translated sentence, and libcurl's own words, when it has any, on a line of
+    // their own after a translated label. Empty when there is nothing to tell: no
+    // failure, or a cancel. The bundle is the file of trusted authorities the upload
+    // was given; empty: the system's.
     static QString describe(const transport::TransferFailure& failure, const QString& dumpFilePath,
                             const QString& authoritiesPath = QString());
 };

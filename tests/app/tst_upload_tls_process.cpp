@@ -90,7 +90,8 @@ void UploadTlsProcessTest::uploadsOnlyToTheTrustedServer()
         QVERIFY2(box.value("text").toString().startsWith("The server seems to be down."),
                  qPrintable(box.value("text").toString()));
         const QString details = box.value("detailedText").toString();
-        QVERIFY2(details.startsWith("The server's certificate was not accepted: "), qPrintable(details));
+        QVERIFY2(details.startsWith("The server's certificate was not accepted.\nTechnical detail:\n"),
+                 qPrintable(details));
         QVERIFY(uploadEnabled);
         QVERIFY(stored.isEmpty());
     }

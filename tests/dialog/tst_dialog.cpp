@@ -445,17 +445,19 @@ void DialogTest::failureDetailsNameTheCause_data()
     QTest::newRow("silent server") << int(Cause::NoAnswer) << 60 << "" << ""
                                    << "No answer from the server for 60 s.";
     QTest::newRow("status") << int(Cause::HttpStatus) << 413 << "" << "" << "The server answered with status 413.";
-    QTest::newRow("libcurl's full stop not doubled")
-        << int(Cause::CouldNotConnect) << 0 << "reports.example.com" << "Could not resolve host: reports.example.com."
-        << "Could not connect to reports.example.com: Could not resolve host: reports.example.com.";
-    QTest::newRow("no words from libcurl") << int(Cause::TlsRefused) << 0 << "h" << ""
+    // libcurl's words stand on their own line, as libcurl wrote them, never inside our sentence.
+    QTest::newRow("libcurl's words on a line of their own")
+        << int(Cause::CouldNotConnect) << 0 << "reports.example.com" << " Could not resolve host: reports.example.com.\n"
+        << "Could not connect to reports.example.com.\nTechnical detail:\nCould not resolve host: reports.example.com.";
+    QTest::newRow("no words from libcurl") << int(Cause::TlsRefused) << 0 << "h" << " "
                                            << "The server's certificate was not accepted.";
     QTest::newRow("a host with place markers is taken as it is")
-        << int(Cause::CouldNotConnect) << 0 << "%2%1" << "refused" << "Could not connect to %2%1: refused.";
+        << int(Cause::CouldNotConnect) << 0 << "%2%1" << "refused %1"
+        << "Could not connect to %2%1.\nTechnical detail:\nrefused %1";
     QTest::newRow("report file changed") << int(Cause::FileChanged) << 0 << "" << ""
                                          << "The report file /tmp/dumps/abc.dmp changed while it was being sent.";
     QTest::newRow("sending broke off") << int(Cause::SendFailed) << 0 << "" << "Send failure: Broken pipe"
-                                       << "Sending the report failed: Send failure: Broken pipe.";
+                                       << "Sending the report failed.\nTechnical detail:\nSend failure: Broken pipe";
     QTest::newRow("reply too large") << int(Cause::ReplyTooLarge) << 0 << "" << ""
                                      << "The server's answer was too long to read.";
     QTest::newRow("bad request") << int(Cause::InvalidRequest) << 0 << "" << ""

@@ -258,7 +258,7 @@ void UploadTest::successShowsReplyAndDisablesUpload()
 void UploadTest::failureShowsWarningAndAllowsRetry_data()
 {
     QTest::addColumn<QStringList>("serverOptions");  // empty: no server at all
-    QTest::addColumn<QString>("details");            // ending in ": ", libcurl's words follow
+    QTest::addColumn<QString>("details");            // ending in a line feed, libcurl's words follow
     // One row per result; the transport's table maps every status.
     QTest::newRow("413: rejected") << QStringList{"--status", "413", "--body", "Too large"}
                                    << "The server answered with status 413.";
@@ -266,7 +266,7 @@ void UploadTest::failureShowsWarningAndAllowsRetry_data()
                                  << "The server answered with status 500.";
     QTest::newRow("200 that promises more than it sends")
         << QStringList{"--status", "200", "--length", "9999"} << "The server's answer ended before it was complete.";
-    QTest::newRow("no server") << QStringList{} << "Could not connect to 127.0.0.1: ";
+    QTest::newRow("no server") << QStringList{} << "Could not connect to 127.0.0.1.\nTechnical detail:\n";
 }
 
 void UploadTest::failureShowsWarningAndAllowsRetry()
@@ -287,8 +287,9 @@ void UploadTest::failureShowsWarningAndAllowsRetry()
         QCOMPARE(boxes[0].title, QString("Report upload"));
         QCOMPARE(boxes[0].text, failureText);
         const QString shown = boxes[0].detailedText;
-        QVERIFY2(details.endsWith(": ") ? shown.startsWith(details) && shown.size() > details.size() + 1
-                                        : shown == details,
+        const QString reason = shown.mid(details.size());  // one line, after ours
+        QVERIFY2(details.endsWith('\n') ? shown.startsWith(details) && !reason.isEmpty() && !reason.contains('\n')
+                                         : shown == details,
                  qPrintable(shown));
         QVERIFY(dialog->findChild<QPushButton*>("uploadButton")->isEnabled());
         QVERIFY(dialog->findChild<QPushButton*>("saveCopyButton")->isVisible());

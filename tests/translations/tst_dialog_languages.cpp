@@ -275,12 +275,15 @@ void DialogLanguagesTest::failureWarningSpeaksTheSameLanguage()
                                                    "The server seems to be down. Please send the report to %1.")
                            .arg(testSettings().supportEmailAddress));
     QVERIFY(box.text.contains(testSettings().supportEmailAddress));
-    const QString detailSource = "Could not connect to %1: %2.";
-    const QString detail = QCoreApplication::translate("ZephCrashReporter", qPrintable(detailSource));
-    QVERIFY2(box.detailedText.startsWith(detail.left(detail.indexOf("%1"))), qPrintable(box.detailedText));
-    QVERIFY(box.detailedText.contains("127.0.0.1"));
+    // The translated sentence and label; libcurl's English on a line of its own after them.
+    const QStringList details = box.detailedText.split('\n');
+    QCOMPARE(details.size(), 3);
+    QCOMPARE(details[0], QCoreApplication::translate("ZephCrashReporter", "Could not connect to %1.").arg("127.0.0.1"));
+    const QString label = QCoreApplication::translate("ZephCrashReporter", "Technical detail:");
+    QCOMPARE(details[1], label);
+    QVERIFY2(details[2].contains("127.0.0.1"), qPrintable(details[2]));
     if (!language.isEmpty() && language != "en")
-        QVERIFY2(detail != detailSource && box.title != "Report upload", "the failure is told in the language");
+        QVERIFY2(label != "Technical detail:" && box.title != "Report upload", "the failure is told in the language");
 }
 
 QTEST_MAIN(DialogLanguagesTest)
