@@ -102,16 +102,8 @@ The report only contains technical information on the running environment and so
         <translation>تعذّر الاتصال بـ %1.</translation>
     </message>
     <message>
-        <source>Could not connect to %1: %2.</source>
-        <translation>تعذّر الاتصال بـ %1: %2.</translation>
-    </message>
-    <message>
         <source>The server&apos;s certificate was not accepted.</source>
         <translation>لم تُقبل شهادة الخادم.</translation>
-    </message>
-    <message>
-        <source>The server&apos;s certificate was not accepted: %1.</source>
-        <translation>لم تُقبل شهادة الخادم: %1.</translation>
     </message>
     <message>
         <source>No answer from the server for %1 s.</source>
@@ -120,10 +112,6 @@ The report only contains technical information on the running environment and so
     <message>
         <source>Sending the report failed.</source>
         <translation>فشل إرسال التقرير.</translation>
-    </message>
-    <message>
-        <source>Sending the report failed: %1.</source>
-        <translation>فشل إرسال التقرير: %1.</translation>
     </message>
     <message>
         <source>The server answered with status %1.</source>
@@ -208,6 +196,25 @@ The report only contains technical information on the running environment and so
     <message>
         <source>The report was received, but today&apos;s count of reports was not updated: the wait for the lock file %1 was cancelled.</source>
         <translation>تم استلام التقرير، لكن لم يُحدَّث عدد تقارير اليوم: أُلغي انتظار ملف القفل %1.</translation>
+    </message>
+    <message>
+        <source>Technical detail:</source>
+        <translation>تفاصيل تقنية:</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n more characters of the server&apos;s answer are not shown.</source>
+        <translation>
+            <numerusform>لم تُعرض بقية ردّ الخادم (%n حرف).</numerusform>
+            <numerusform>لم تُعرض بقية ردّ الخادم (حرف واحد).</numerusform>
+            <numerusform>لم تُعرض بقية ردّ الخادم (حرفان).</numerusform>
+            <numerusform>لم تُعرض بقية ردّ الخادم (%n أحرف).</numerusform>
+            <numerusform>لم تُعرض بقية ردّ الخادم (%n حرفًا).</numerusform>
+            <numerusform>لم تُعرض بقية ردّ الخادم (%n حرف).</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The start of the server&apos;s answer is in the details.</source>
+        <translation>بداية ردّ الخادم موجودة في التفاصيل.</translation>
     </message>
 </context>
 </TS>

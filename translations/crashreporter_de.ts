@@ -102,16 +102,8 @@ Der Bericht enthält nur technische Informationen über die Laufzeitumgebung und
         <translation>Verbindung zu %1 konnte nicht hergestellt werden.</translation>
     </message>
     <message>
-        <source>Could not connect to %1: %2.</source>
-        <translation>Verbindung zu %1 konnte nicht hergestellt werden: %2.</translation>
-    </message>
-    <message>
         <source>The server&apos;s certificate was not accepted.</source>
         <translation>Das Zertifikat des Servers wurde nicht akzeptiert.</translation>
-    </message>
-    <message>
-        <source>The server&apos;s certificate was not accepted: %1.</source>
-        <translation>Das Zertifikat des Servers wurde nicht akzeptiert: %1.</translation>
     </message>
     <message>
         <source>No answer from the server for %1 s.</source>
@@ -120,10 +112,6 @@ Der Bericht enthält nur technische Informationen über die Laufzeitumgebung und
     <message>
         <source>Sending the report failed.</source>
         <translation>Das Senden des Berichts ist fehlgeschlagen.</translation>
-    </message>
-    <message>
-        <source>Sending the report failed: %1.</source>
-        <translation>Das Senden des Berichts ist fehlgeschlagen: %1.</translation>
     </message>
     <message>
         <source>The server answered with status %1.</source>
@@ -208,6 +196,21 @@ Der Bericht enthält nur technische Informationen über die Laufzeitumgebung und
     <message>
         <source>The report was received, but today&apos;s count of reports was not updated: the wait for the lock file %1 was cancelled.</source>
         <translation>Der Bericht wurde empfangen, aber die Zahl der heutigen Berichte wurde nicht aktualisiert: Das Warten auf die Sperrdatei %1 wurde abgebrochen.</translation>
+    </message>
+    <message>
+        <source>Technical detail:</source>
+        <translation>Technische Details:</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n more characters of the server&apos;s answer are not shown.</source>
+        <translation>
+            <numerusform>%n weiteres Zeichen der Antwort des Servers wird nicht angezeigt.</numerusform>
+            <numerusform>%n weitere Zeichen der Antwort des Servers werden nicht angezeigt.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The start of the server&apos;s answer is in the details.</source>
+        <translation>Der Anfang der Antwort des Servers steht in den Details.</translation>
     </message>
 </context>
 </TS>

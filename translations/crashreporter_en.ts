@@ -102,16 +102,8 @@ The report contains only technical information about the running environment and
         <translation>Could not connect to %1.</translation>
     </message>
     <message>
-        <source>Could not connect to %1: %2.</source>
-        <translation>Could not connect to %1: %2.</translation>
-    </message>
-    <message>
         <source>The server&apos;s certificate was not accepted.</source>
         <translation>The server&apos;s certificate was not accepted.</translation>
-    </message>
-    <message>
-        <source>The server&apos;s certificate was not accepted: %1.</source>
-        <translation>The server&apos;s certificate was not accepted: %1.</translation>
     </message>
     <message>
         <source>No answer from the server for %1 s.</source>
@@ -120,10 +112,6 @@ The report contains only technical information about the running environment and
     <message>
         <source>Sending the report failed.</source>
         <translation>Sending the report failed.</translation>
-    </message>
-    <message>
-        <source>Sending the report failed: %1.</source>
-        <translation>Sending the report failed: %1.</translation>
     </message>
     <message>
         <source>The server answered with status %1.</source>
@@ -208,6 +196,21 @@ The report contains only technical information about the running environment and
     <message>
         <source>The report was received, but today&apos;s count of reports was not updated: the wait for the lock file %1 was cancelled.</source>
         <translation>The report was received, but today&apos;s count of reports was not updated: the wait for the lock file %1 was cancelled.</translation>
+    </message>
+    <message>
+        <source>Technical detail:</source>
+        <translation>Technical detail:</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n more characters of the server&apos;s answer are not shown.</source>
+        <translation>
+            <numerusform>%n more character of the server&apos;s answer is not shown.</numerusform>
+            <numerusform>%n more characters of the server&apos;s answer are not shown.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The start of the server&apos;s answer is in the details.</source>
+        <translation>The start of the server&apos;s answer is in the details.</translation>
     </message>
 </context>
 </TS>

@@ -102,16 +102,8 @@ El informe solo contiene información técnica sobre el entorno de ejecución y 
         <translation>No se pudo conectar con %1.</translation>
     </message>
     <message>
-        <source>Could not connect to %1: %2.</source>
-        <translation>No se pudo conectar con %1: %2.</translation>
-    </message>
-    <message>
         <source>The server&apos;s certificate was not accepted.</source>
         <translation>No se aceptó el certificado del servidor.</translation>
-    </message>
-    <message>
-        <source>The server&apos;s certificate was not accepted: %1.</source>
-        <translation>No se aceptó el certificado del servidor: %1.</translation>
     </message>
     <message>
         <source>No answer from the server for %1 s.</source>
@@ -120,10 +112,6 @@ El informe solo contiene información técnica sobre el entorno de ejecución y 
     <message>
         <source>Sending the report failed.</source>
         <translation>Falló el envío del informe.</translation>
-    </message>
-    <message>
-        <source>Sending the report failed: %1.</source>
-        <translation>Falló el envío del informe: %1.</translation>
     </message>
     <message>
         <source>The server answered with status %1.</source>
@@ -208,6 +196,21 @@ El informe solo contiene información técnica sobre el entorno de ejecución y 
     <message>
         <source>The report was received, but today&apos;s count of reports was not updated: the wait for the lock file %1 was cancelled.</source>
         <translation>El informe se recibió, pero no se actualizó el recuento de informes de hoy: se canceló la espera del archivo de bloqueo %1.</translation>
+    </message>
+    <message>
+        <source>Technical detail:</source>
+        <translation>Detalle técnico:</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n more characters of the server&apos;s answer are not shown.</source>
+        <translation>
+            <numerusform>No se muestra %n carácter más de la respuesta del servidor.</numerusform>
+            <numerusform>No se muestran %n caracteres más de la respuesta del servidor.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The start of the server&apos;s answer is in the details.</source>
+        <translation>El comienzo de la respuesta del servidor está en los detalles.</translation>
     </message>
 </context>
 </TS>

@@ -102,16 +102,8 @@ Le rapport contient uniquement des informations techniques sur l&apos;environnem
         <translation>Impossible d&apos;établir une connexion avec %1.</translation>
     </message>
     <message>
-        <source>Could not connect to %1: %2.</source>
-        <translation>Impossible d&apos;établir une connexion avec %1&#xa0;: %2.</translation>
-    </message>
-    <message>
         <source>The server&apos;s certificate was not accepted.</source>
         <translation>Le certificat du serveur n&apos;a pas été accepté.</translation>
-    </message>
-    <message>
-        <source>The server&apos;s certificate was not accepted: %1.</source>
-        <translation>Le certificat du serveur n&apos;a pas été accepté&#xa0;: %1.</translation>
     </message>
     <message>
         <source>No answer from the server for %1 s.</source>
@@ -120,10 +112,6 @@ Le rapport contient uniquement des informations techniques sur l&apos;environnem
     <message>
         <source>Sending the report failed.</source>
         <translation>L&apos;envoi du rapport a échoué.</translation>
-    </message>
-    <message>
-        <source>Sending the report failed: %1.</source>
-        <translation>L&apos;envoi du rapport a échoué&#xa0;: %1.</translation>
     </message>
     <message>
         <source>The server answered with status %1.</source>
@@ -208,6 +196,21 @@ Le rapport contient uniquement des informations techniques sur l&apos;environnem
     <message>
         <source>The report was received, but today&apos;s count of reports was not updated: the wait for the lock file %1 was cancelled.</source>
         <translation>Le rapport a été reçu, mais le nombre de rapports du jour n&apos;a pas été mis à jour : l&apos;attente du fichier de verrou %1 a été annulée.</translation>
+    </message>
+    <message>
+        <source>Technical detail:</source>
+        <translation>Détail technique&#xa0;:</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n more characters of the server&apos;s answer are not shown.</source>
+        <translation>
+            <numerusform>La suite de la réponse du serveur n&apos;est pas affichée (%n caractère).</numerusform>
+            <numerusform>La suite de la réponse du serveur n&apos;est pas affichée (%n caractères).</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The start of the server&apos;s answer is in the details.</source>
+        <translation>Le début de la réponse du serveur figure dans les détails.</translation>
     </message>
 </context>
 </TS>

@@ -102,16 +102,8 @@ La segnalazione contiene solo informazioni tecniche sull&apos;ambiente di esecuz
         <translation>Impossibile connettersi a %1.</translation>
     </message>
     <message>
-        <source>Could not connect to %1: %2.</source>
-        <translation>Impossibile connettersi a %1: %2.</translation>
-    </message>
-    <message>
         <source>The server&apos;s certificate was not accepted.</source>
         <translation>Il certificato del server non è stato accettato.</translation>
-    </message>
-    <message>
-        <source>The server&apos;s certificate was not accepted: %1.</source>
-        <translation>Il certificato del server non è stato accettato: %1.</translation>
     </message>
     <message>
         <source>No answer from the server for %1 s.</source>
@@ -120,10 +112,6 @@ La segnalazione contiene solo informazioni tecniche sull&apos;ambiente di esecuz
     <message>
         <source>Sending the report failed.</source>
         <translation>Invio della segnalazione non riuscito.</translation>
-    </message>
-    <message>
-        <source>Sending the report failed: %1.</source>
-        <translation>Invio della segnalazione non riuscito: %1.</translation>
     </message>
     <message>
         <source>The server answered with status %1.</source>
@@ -208,6 +196,21 @@ La segnalazione contiene solo informazioni tecniche sull&apos;ambiente di esecuz
     <message>
         <source>The report was received, but today&apos;s count of reports was not updated: the wait for the lock file %1 was cancelled.</source>
         <translation>La segnalazione è stata ricevuta, ma il conteggio delle segnalazioni di oggi non è stato aggiornato: l&apos;attesa del file di blocco %1 è stata annullata.</translation>
+    </message>
+    <message>
+        <source>Technical detail:</source>
+        <translation>Dettaglio tecnico:</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n more characters of the server&apos;s answer are not shown.</source>
+        <translation>
+            <numerusform>Non viene mostrato %n altro carattere della risposta del server.</numerusform>
+            <numerusform>Non vengono mostrati altri %n caratteri della risposta del server.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The start of the server&apos;s answer is in the details.</source>
+        <translation>L&apos;inizio della risposta del server è nei dettagli.</translation>
     </message>
 </context>
 </TS>

@@ -102,16 +102,8 @@ The report only contains technical information on the running environment and so
         <translation>%1 に接続できませんでした。</translation>
     </message>
     <message>
-        <source>Could not connect to %1: %2.</source>
-        <translation>%1 に接続できませんでした: %2。</translation>
-    </message>
-    <message>
         <source>The server&apos;s certificate was not accepted.</source>
         <translation>サーバーの証明書が受け入れられませんでした。</translation>
-    </message>
-    <message>
-        <source>The server&apos;s certificate was not accepted: %1.</source>
-        <translation>サーバーの証明書が受け入れられませんでした: %1。</translation>
     </message>
     <message>
         <source>No answer from the server for %1 s.</source>
@@ -120,10 +112,6 @@ The report only contains technical information on the running environment and so
     <message>
         <source>Sending the report failed.</source>
         <translation>レポートの送信に失敗しました。</translation>
-    </message>
-    <message>
-        <source>Sending the report failed: %1.</source>
-        <translation>レポートの送信に失敗しました: %1。</translation>
     </message>
     <message>
         <source>The server answered with status %1.</source>
@@ -208,6 +196,20 @@ The report only contains technical information on the running environment and so
     <message>
         <source>The report was received, but today&apos;s count of reports was not updated: the wait for the lock file %1 was cancelled.</source>
         <translation>レポートは受信されましたが、本日のレポート数は更新されませんでした。ロックファイル %1 の待機がキャンセルされました。</translation>
+    </message>
+    <message>
+        <source>Technical detail:</source>
+        <translation>技術的な詳細：</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n more characters of the server&apos;s answer are not shown.</source>
+        <translation>
+            <numerusform>サーバーの応答の残り %n 文字は表示されていません。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The start of the server&apos;s answer is in the details.</source>
+        <translation>サーバーの応答の冒頭は詳細に表示されています。</translation>
     </message>
 </context>
 </TS>

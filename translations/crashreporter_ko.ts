@@ -102,16 +102,8 @@ The report only contains technical information on the running environment and so
         <translation>%1에 연결할 수 없습니다.</translation>
     </message>
     <message>
-        <source>Could not connect to %1: %2.</source>
-        <translation>%1에 연결할 수 없습니다: %2.</translation>
-    </message>
-    <message>
         <source>The server&apos;s certificate was not accepted.</source>
         <translation>서버의 인증서가 승인되지 않았습니다.</translation>
-    </message>
-    <message>
-        <source>The server&apos;s certificate was not accepted: %1.</source>
-        <translation>서버의 인증서가 승인되지 않았습니다: %1.</translation>
     </message>
     <message>
         <source>No answer from the server for %1 s.</source>
@@ -120,10 +112,6 @@ The report only contains technical information on the running environment and so
     <message>
         <source>Sending the report failed.</source>
         <translation>보고서를 보내지 못했습니다.</translation>
-    </message>
-    <message>
-        <source>Sending the report failed: %1.</source>
-        <translation>보고서를 보내지 못했습니다: %1.</translation>
     </message>
     <message>
         <source>The server answered with status %1.</source>
@@ -208,6 +196,20 @@ The report only contains technical information on the running environment and so
     <message>
         <source>The report was received, but today&apos;s count of reports was not updated: the wait for the lock file %1 was cancelled.</source>
         <translation>보고서는 수신되었지만 오늘의 보고서 수는 업데이트되지 않았습니다. 잠금 파일 %1 대기가 취소되었습니다.</translation>
+    </message>
+    <message>
+        <source>Technical detail:</source>
+        <translation>기술 세부 정보:</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n more characters of the server&apos;s answer are not shown.</source>
+        <translation>
+            <numerusform>서버 응답의 나머지 %n자는 표시되지 않습니다.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The start of the server&apos;s answer is in the details.</source>
+        <translation>서버 응답의 앞부분은 자세한 내용에 있습니다.</translation>
     </message>
 </context>
 </TS>

@@ -102,16 +102,8 @@ Raport zawiera wyłącznie informacje techniczne o środowisku uruchomieniowym i
         <translation>Nie można połączyć się z %1.</translation>
     </message>
     <message>
-        <source>Could not connect to %1: %2.</source>
-        <translation>Nie można połączyć się z %1: %2.</translation>
-    </message>
-    <message>
         <source>The server&apos;s certificate was not accepted.</source>
         <translation>Certyfikat serwera nie został zaakceptowany.</translation>
-    </message>
-    <message>
-        <source>The server&apos;s certificate was not accepted: %1.</source>
-        <translation>Certyfikat serwera nie został zaakceptowany: %1.</translation>
     </message>
     <message>
         <source>No answer from the server for %1 s.</source>
@@ -120,10 +112,6 @@ Raport zawiera wyłącznie informacje techniczne o środowisku uruchomieniowym i
     <message>
         <source>Sending the report failed.</source>
         <translation>Wysyłanie raportu nie powiodło się.</translation>
-    </message>
-    <message>
-        <source>Sending the report failed: %1.</source>
-        <translation>Wysyłanie raportu nie powiodło się: %1.</translation>
     </message>
     <message>
         <source>The server answered with status %1.</source>
@@ -208,6 +196,22 @@ Raport zawiera wyłącznie informacje techniczne o środowisku uruchomieniowym i
     <message>
         <source>The report was received, but today&apos;s count of reports was not updated: the wait for the lock file %1 was cancelled.</source>
         <translation>Raport został odebrany, ale dzisiejsza liczba raportów nie została zaktualizowana: oczekiwanie na plik blokady %1 zostało anulowane.</translation>
+    </message>
+    <message>
+        <source>Technical detail:</source>
+        <translation>Szczegóły techniczne:</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n more characters of the server&apos;s answer are not shown.</source>
+        <translation>
+            <numerusform>Pozostała część odpowiedzi serwera nie jest wyświetlana (%n znak).</numerusform>
+            <numerusform>Pozostała część odpowiedzi serwera nie jest wyświetlana (%n znaki).</numerusform>
+            <numerusform>Pozostała część odpowiedzi serwera nie jest wyświetlana (%n znaków).</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The start of the server&apos;s answer is in the details.</source>
+        <translation>Początek odpowiedzi serwera znajduje się w szczegółach.</translation>
     </message>
 </context>
 </TS>

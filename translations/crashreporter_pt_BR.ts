@@ -102,16 +102,8 @@ O relatório contém apenas informações técnicas sobre o ambiente de execuç�
         <translation>Não foi possível estabelecer conexão com %1.</translation>
     </message>
     <message>
-        <source>Could not connect to %1: %2.</source>
-        <translation>Não foi possível estabelecer conexão com %1: %2.</translation>
-    </message>
-    <message>
         <source>The server&apos;s certificate was not accepted.</source>
         <translation>O certificado do servidor não foi aceito.</translation>
-    </message>
-    <message>
-        <source>The server&apos;s certificate was not accepted: %1.</source>
-        <translation>O certificado do servidor não foi aceito: %1.</translation>
     </message>
     <message>
         <source>No answer from the server for %1 s.</source>
@@ -120,10 +112,6 @@ O relatório contém apenas informações técnicas sobre o ambiente de execuç�
     <message>
         <source>Sending the report failed.</source>
         <translation>Falha ao enviar o relatório.</translation>
-    </message>
-    <message>
-        <source>Sending the report failed: %1.</source>
-        <translation>Falha ao enviar o relatório: %1.</translation>
     </message>
     <message>
         <source>The server answered with status %1.</source>
@@ -208,6 +196,21 @@ O relatório contém apenas informações técnicas sobre o ambiente de execuç�
     <message>
         <source>The report was received, but today&apos;s count of reports was not updated: the wait for the lock file %1 was cancelled.</source>
         <translation>O relatório foi recebido, mas a contagem de relatórios de hoje não foi atualizada: a espera pelo arquivo de bloqueio %1 foi cancelada.</translation>
+    </message>
+    <message>
+        <source>Technical detail:</source>
+        <translation>Detalhe técnico:</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n more characters of the server&apos;s answer are not shown.</source>
+        <translation>
+            <numerusform>O restante da resposta do servidor não é exibido (%n caractere).</numerusform>
+            <numerusform>O restante da resposta do servidor não é exibido (%n caracteres).</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The start of the server&apos;s answer is in the details.</source>
+        <translation>O início da resposta do servidor está nos detalhes.</translation>
     </message>
 </context>
 </TS>

@@ -102,16 +102,8 @@ The report only contains technical information on the running environment and so
         <translation>Не удалось подключиться к %1.</translation>
     </message>
     <message>
-        <source>Could not connect to %1: %2.</source>
-        <translation>Не удалось подключиться к %1: %2.</translation>
-    </message>
-    <message>
         <source>The server&apos;s certificate was not accepted.</source>
         <translation>Сертификат сервера не принят.</translation>
-    </message>
-    <message>
-        <source>The server&apos;s certificate was not accepted: %1.</source>
-        <translation>Сертификат сервера не принят: %1.</translation>
     </message>
     <message>
         <source>No answer from the server for %1 s.</source>
@@ -120,10 +112,6 @@ The report only contains technical information on the running environment and so
     <message>
         <source>Sending the report failed.</source>
         <translation>Не удалось отправить отчёт.</translation>
-    </message>
-    <message>
-        <source>Sending the report failed: %1.</source>
-        <translation>Не удалось отправить отчёт: %1.</translation>
     </message>
     <message>
         <source>The server answered with status %1.</source>
@@ -208,6 +196,22 @@ The report only contains technical information on the running environment and so
     <message>
         <source>The report was received, but today&apos;s count of reports was not updated: the wait for the lock file %1 was cancelled.</source>
         <translation>Отчёт получен, но счётчик отчётов за сегодня не обновлён: ожидание файла блокировки %1 было отменено.</translation>
+    </message>
+    <message>
+        <source>Technical detail:</source>
+        <translation>Технические подробности:</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n more characters of the server&apos;s answer are not shown.</source>
+        <translation>
+            <numerusform>Ещё %n символ ответа сервера не показан.</numerusform>
+            <numerusform>Ещё %n символа ответа сервера не показаны.</numerusform>
+            <numerusform>Ещё %n символов ответа сервера не показаны.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The start of the server&apos;s answer is in the details.</source>
+        <translation>Начало ответа сервера приведено в подробностях.</translation>
     </message>
 </context>
 </TS>

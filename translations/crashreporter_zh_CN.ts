@@ -102,16 +102,8 @@ The report only contains technical information on the running environment and so
         <translation>无法连接到 %1。</translation>
     </message>
     <message>
-        <source>Could not connect to %1: %2.</source>
-        <translation>无法连接到 %1：%2。</translation>
-    </message>
-    <message>
         <source>The server&apos;s certificate was not accepted.</source>
         <translation>服务器证书未被接受。</translation>
-    </message>
-    <message>
-        <source>The server&apos;s certificate was not accepted: %1.</source>
-        <translation>服务器证书未被接受：%1。</translation>
     </message>
     <message>
         <source>No answer from the server for %1 s.</source>
@@ -120,10 +112,6 @@ The report only contains technical information on the running environment and so
     <message>
         <source>Sending the report failed.</source>
         <translation>发送报告失败。</translation>
-    </message>
-    <message>
-        <source>Sending the report failed: %1.</source>
-        <translation>发送报告失败：%1。</translation>
     </message>
     <message>
         <source>The server answered with status %1.</source>
@@ -208,6 +196,20 @@ The report only contains technical information on the running environment and so
     <message>
         <source>The report was received, but today&apos;s count of reports was not updated: the wait for the lock file %1 was cancelled.</source>
         <translation>报告已收到，但今天的报告计数未能更新：等待锁文件 %1 的操作已取消。</translation>
+    </message>
+    <message>
+        <source>Technical detail:</source>
+        <translation>技术细节：</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n more characters of the server&apos;s answer are not shown.</source>
+        <translation>
+            <numerusform>服务器回复的其余 %n 个字符未显示。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The start of the server&apos;s answer is in the details.</source>
+        <translation>服务器回复的开头见详细信息。</translation>
     </message>
 </context>
 </TS>

@@ -42,7 +42,8 @@ QVector<Message> readTs(const QString& path, QString* language)
         else if (xml.name() == QLatin1String("comment"))
             message.comment = xml.readElementText();
         else if (xml.name() == QLatin1String("translation")) {
-            message.translation = xml.readElementText();
+            // A text with a count holds one form per plural of the language.
+            message.translation = xml.readElementText(QXmlStreamReader::IncludeChildElements);
             messages.push_back(message);
         }
     }
