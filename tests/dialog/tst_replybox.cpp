@@ -199,11 +199,10 @@ void ReplyBoxTest::detailsBoundedWithANoteOfWhatIsLeftOut_data()
     QTest::addColumn<int>("kept");     // code units of the reply in the details
     QTest::addColumn<int>("leftOut");  // characters, a surrogate pair being one
     const int bound = ReplyBox::maxDetailCharacters;
-    // Laid out whole, this line froze the window for seconds when the details opened.
-    QString mixed;
-    for (int i = 0; i < (1 << 19); ++i)
-        mixed += QString::fromUtf8("aא");
-    QTest::newRow("1 MiB of a and alef on one line") << mixed << bound << (1 << 20) - bound;
+    // Laid out whole, this line froze the window for seconds when the details opened:
+    // just under 1 MiB of UTF-8, the longest answer that is read.
+    const QString mixed = QString::fromUtf8("aא").repeated((1 << 20) / 3);
+    QTest::newRow("1 MiB of a and alef on one line") << mixed << bound << mixed.size() - bound;
     QTest::newRow("one more than the bound") << QString(bound + 1, 'x') << bound << 1;
     QTest::newRow("a surrogate pair across the bound, cut before it")
         << QString(bound - 1, 'x') + QString::fromUtf8("😀😀") << bound - 1 << 2;
