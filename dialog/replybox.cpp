@@ -24,7 +24,8 @@ int cutAt(const QString& text, int position)
 }
 
 // The length of the line break at position (CR LF is one), 0 where there is none.
-// Qt ends a line at each of these, so each counts as a line of the box.
+// Qt's layout ends a line at LF, CR, U+2028 and U+2029; VT, FF and U+0085 end one in
+// Unicode's line-breaking rules. Each counts as a line of the box.
 int lineBreakAt(const QString& text, int position)
 {
     switch (text.at(position).unicode()) {
