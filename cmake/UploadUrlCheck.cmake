@@ -56,7 +56,7 @@ function(_crashreporter_upload_url_checker transportTarget resultVar)
       find_package(utf8cpp REQUIRED)
     endif()
     if(NOT TARGET CURL::libcurl)
-      find_package(CURL REQUIRED)
+      find_package(CURL ${CRASHREPORTER_CURL_MINIMUM} REQUIRED)
     endif()
     try_compile(built ${CMAKE_BINARY_DIR}/upload-url-check/build
       SOURCES ${compiled}
