@@ -1,4 +1,5 @@
 #include "app/commandline.h"
+#include "app/pendingcommand.h"
 #include "app/platformstart.h"
 #include "app/startup.h"
 #include "app/translators.h"
@@ -12,6 +13,10 @@
 
 int main(int argc, char* argv[])
 {
+    // The kept reports are sent or removed without Qt and without a display.
+    if (const std::optional<int> done = pendingcommand::run(
+            argc, argv, {Settings::reportUploadUrl, Settings::reportServerCaFile, CRASHREPORTER_PACKAGE_NAME}))
+        return *done;
     // --help, --version, too few arguments and a missing display are answered before
     // anything needs a display.
     const commandline::Answer early = commandline::answerWithoutDisplay(argc, argv);
