@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 // The deployment settings that the dialog shows and uploads with. The program fills
@@ -13,4 +14,5 @@ struct DialogSettings {
     QString supportEmailAddress;  // named in the upload failure warning
     QString contactEmailAddress;  // inside the intro text
     QString productWebAddress;    // inside the intro text
+    QByteArray pendingFolder;     // where a report that could not be sent is kept; empty: never kept
 };

@@ -4,6 +4,7 @@
 #include "dialog/failuredetails.h"
 #include "dialog/replybox.h"
 #include "dialog/sendtask.h"
+#include "dialog/unsentreport.h"
 #include "dialog/utf8text.h"
 #include "dialog/windowfit.h"
 #include "transport/uploadexchange.h"
@@ -23,8 +24,12 @@
 #include <QStandardPaths>
 #include <QUrl>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <utility>
 #include <string>
 
 namespace {
@@ -97,7 +102,8 @@ ZephCrashReporter::ZephCrashReporter(const QString& productName, const QString& 
       osText(osText),
       uiLanguage(uiLanguage),
       dump(dumpDirectory, dumpId),
-      settings(settings)
+      settings(settings),
+      unsent(std::make_unique<UnsentReport>(settings.pendingFolder.toStdString()))
 {
     {
         SlotsByNameWarningFilter quiet;
@@ -138,18 +144,39 @@ ZephCrashReporter::~ZephCrashReporter()
     // reads the dump or writes the checkpoint file when the dump goes. A copy cut short
     // removes its partial file first.
     task.reset();
-    // The dump goes whether or not it was sent; there is nobody left to tell if that fails.
-    dump.remove();
+    // The dump goes whether or not it was sent, unless it was kept to be sent later;
+    // there is nobody left to tell if that fails.
+    if (!kept)
+        dump.remove();
 }
 
 void ZephCrashReporter::reject()
 {
+    // Kept while the window still shows, so that a failure can be told.
+    if (!taskRunning())
+        keepIfAsked();
     // The window goes at once, whatever the exchange still needs to stop.
     QDialog::reject();
     if (taskRunning()) {
         task.reset();  // cancels and waits; the outcome is told to nobody
         taskEnded();
+        keepIfAsked();  // the upload thread has let go of the dump
     }
+}
+
+void ZephCrashReporter::keepIfAsked()
+{
+    if (std::exchange(keepTried, true) || ::access(dump.path().constData(), F_OK) != 0)
+        return;
+    const UnsentReport::Kept outcome = unsent->keep(dump.path().toStdString());
+    kept = outcome == UnsentReport::Kept::Yes;
+    if (outcome != UnsentReport::Kept::Failed)
+        return;
+    const QString message = tr("The report could not be kept to be sent later.");
+    if (isVisible())
+        QMessageBox::warning(this, tr("Report upload"), message, QMessageBox::Ok, QMessageBox::Ok);
+    else
+        std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
 }
 
 void ZephCrashReporter::keyPressEvent(QKeyEvent* event)
@@ -210,6 +237,7 @@ void ZephCrashReporter::on_uploadButton_clicked()
     // Read by its own bytes, and sent under its path.
     request.file.path = dump.path().toStdString();
     request.file.fileName = request.file.path;
+    unsent->attemptStarted(request.fields);
 
     auto upload = std::make_unique<SendTask>(std::move(request));
     connect(upload.get(), &BackgroundTask::progressed, this, &ZephCrashReporter::showUploadProgress);
@@ -291,6 +319,7 @@ void ZephCrashReporter::sendEnded(const transport::UploadResult& result)
 {
     // Runs inside the task's own signal, so the task stays; the next one replaces it.
     taskEnded();
+    unsent->attemptEnded(result);
     if (result.cancelled())
         return;  // the user asked for it; nothing to tell
 
@@ -302,13 +331,18 @@ void ZephCrashReporter::sendEnded(const transport::UploadResult& result)
     } else {
         form->saveCopyButton->show();
         // The warning says what to do; its details say what happened, when known.
-        QMessageBox box(QMessageBox::Warning, tr("Report upload"),
-                        tr("The server seems to be down. Please send the report to %1.")
-                            .arg(settings.supportEmailAddress),
+        const bool wouldKeep = unsent->wouldKeep();
+        const QString text = wouldKeep ? tr("The server seems to be down. If you close this window now, the report "
+                                            "is kept and sent later; you can also send it to %1.")
+                                       : tr("The server seems to be down. Please send the report to %1.");
+        QMessageBox box(QMessageBox::Warning, tr("Report upload"), text.arg(settings.supportEmailAddress),
                         QMessageBox::Ok, this);
         box.setDefaultButton(QMessageBox::Ok);
-        box.setDetailedText(
-            FailureDetails::describe(result.failure, dump.displayPath(), settings.trustedAuthorities));
+        QString details = FailureDetails::describe(result.failure, dump.displayPath(), settings.trustedAuthorities);
+        if (wouldKeep)
+            details += (details.isEmpty() ? QString() : QStringLiteral("\n"))
+                       + tr("Kept reports are in %1.").arg(QDir::toNativeSeparators(unsent->folderShown()));
+        box.setDetailedText(details);
         box.exec();
     }
 }

@@ -15,6 +15,7 @@ class Dialog;
 }
 class BackgroundTask;
 class QPushButton;
+class UnsentReport;
 struct CopyOutcome;
 namespace transport {
 struct UploadResult;
@@ -59,6 +60,9 @@ private:
     void sendEnded(const transport::UploadResult& result);
     void copyEnded(const CopyOutcome& outcome, const QString& target);
     void showCopyConfirmation(const QString& target);
+    // Keeps the report for a later send when its last attempt failed for a reason that
+    // may pass; tried once.
+    void keepIfAsked();
 
     std::unique_ptr<Ui::Dialog> form;
     const QString productName;
@@ -67,6 +71,9 @@ private:
     const QString uiLanguage;
     const DumpFile dump;
     const DialogSettings settings;
+    const std::unique_ptr<UnsentReport> unsent;
+    bool keepTried = false;
+    bool kept = false;  // the dump is in the pending folder now
 
     // The running upload or copy, or the last one until the next begins; one runs at a
     // time, and its owner waits for it.

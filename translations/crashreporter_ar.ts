@@ -158,6 +158,18 @@ The report only contains technical information on the running environment and so
         <translation>يبدو أن الخادم متوقف. يرجى إرسال التقرير إلى %1.</translation>
     </message>
     <message>
+        <source>The server seems to be down. If you close this window now, the report is kept and sent later; you can also send it to %1.</source>
+        <translation>يبدو أن الخادم متوقف. إذا أغلقت هذه النافذة الآن، فسيُحفظ التقرير ويُرسل لاحقًا؛ ويمكنك أيضًا إرساله إلى %1.</translation>
+    </message>
+    <message>
+        <source>Kept reports are in %1.</source>
+        <translation>التقارير المحفوظة موجودة في %1.</translation>
+    </message>
+    <message>
+        <source>The report could not be kept to be sent later.</source>
+        <translation>تعذّر حفظ التقرير لإرساله لاحقًا.</translation>
+    </message>
+    <message>
         <source>The server&apos;s whole answer is in the details.</source>
         <translation>الرد الكامل من الخادم موجود في التفاصيل.</translation>
     </message>

@@ -158,6 +158,18 @@ Der Bericht enthält nur technische Informationen über die Laufzeitumgebung und
         <translation>Der Server scheint nicht erreichbar zu sein. Bitte senden Sie den Bericht an %1.</translation>
     </message>
     <message>
+        <source>The server seems to be down. If you close this window now, the report is kept and sent later; you can also send it to %1.</source>
+        <translation>Der Server scheint nicht erreichbar zu sein. Wenn Sie dieses Fenster jetzt schließen, wird der Bericht aufbewahrt und später gesendet; Sie können ihn auch an %1 senden.</translation>
+    </message>
+    <message>
+        <source>Kept reports are in %1.</source>
+        <translation>Aufbewahrte Berichte liegen in %1.</translation>
+    </message>
+    <message>
+        <source>The report could not be kept to be sent later.</source>
+        <translation>Der Bericht konnte nicht zum späteren Senden aufbewahrt werden.</translation>
+    </message>
+    <message>
         <source>The server&apos;s whole answer is in the details.</source>
         <translation>Die vollständige Antwort des Servers steht in den Details.</translation>
     </message>

@@ -158,6 +158,18 @@ The report contains only technical information about the running environment and
         <translation>The server seems to be down. Please send the report to %1.</translation>
     </message>
     <message>
+        <source>The server seems to be down. If you close this window now, the report is kept and sent later; you can also send it to %1.</source>
+        <translation>The server seems to be down. If you close this window now, the report is kept and sent later; you can also send it to %1.</translation>
+    </message>
+    <message>
+        <source>Kept reports are in %1.</source>
+        <translation>Kept reports are in %1.</translation>
+    </message>
+    <message>
+        <source>The report could not be kept to be sent later.</source>
+        <translation>The report could not be kept to be sent later.</translation>
+    </message>
+    <message>
         <source>The server&apos;s whole answer is in the details.</source>
         <translation>The server&apos;s whole answer is in the details.</translation>
     </message>

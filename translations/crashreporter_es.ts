@@ -158,6 +158,18 @@ El informe solo contiene información técnica sobre el entorno de ejecución y 
         <translation>Parece que el servidor no está disponible. Envíe el informe a %1.</translation>
     </message>
     <message>
+        <source>The server seems to be down. If you close this window now, the report is kept and sent later; you can also send it to %1.</source>
+        <translation>Parece que el servidor no está disponible. Si cierra esta ventana ahora, el informe se guarda y se envía más tarde; también puede enviarlo a %1.</translation>
+    </message>
+    <message>
+        <source>Kept reports are in %1.</source>
+        <translation>Los informes guardados están en %1.</translation>
+    </message>
+    <message>
+        <source>The report could not be kept to be sent later.</source>
+        <translation>No se pudo guardar el informe para enviarlo más tarde.</translation>
+    </message>
+    <message>
         <source>The server&apos;s whole answer is in the details.</source>
         <translation>La respuesta completa del servidor está en los detalles.</translation>
     </message>

@@ -158,6 +158,18 @@ Le rapport contient uniquement des informations techniques sur l&apos;environnem
         <translation>Le serveur semble indisponible. Veuillez envoyer le rapport à %1.</translation>
     </message>
     <message>
+        <source>The server seems to be down. If you close this window now, the report is kept and sent later; you can also send it to %1.</source>
+        <translation>Le serveur semble indisponible. Si vous fermez cette fenêtre maintenant, le rapport est conservé et envoyé plus tard&#xa0;; vous pouvez aussi l&apos;envoyer à %1.</translation>
+    </message>
+    <message>
+        <source>Kept reports are in %1.</source>
+        <translation>Les rapports conservés se trouvent dans %1.</translation>
+    </message>
+    <message>
+        <source>The report could not be kept to be sent later.</source>
+        <translation>Le rapport n&apos;a pas pu être conservé pour un envoi ultérieur.</translation>
+    </message>
+    <message>
         <source>The server&apos;s whole answer is in the details.</source>
         <translation>La réponse complète du serveur figure dans les détails.</translation>
     </message>

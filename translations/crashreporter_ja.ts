@@ -158,6 +158,18 @@ The report only contains technical information on the running environment and so
         <translation>サーバーがダウンしているようです。レポートを %1 宛てに送信してください。</translation>
     </message>
     <message>
+        <source>The server seems to be down. If you close this window now, the report is kept and sent later; you can also send it to %1.</source>
+        <translation>サーバーがダウンしているようです。今このウィンドウを閉じると、レポートは保管され、後で送信されます。%1 宛てに送信することもできます。</translation>
+    </message>
+    <message>
+        <source>Kept reports are in %1.</source>
+        <translation>保管されたレポートは %1 にあります。</translation>
+    </message>
+    <message>
+        <source>The report could not be kept to be sent later.</source>
+        <translation>後で送信するためにレポートを保管できませんでした。</translation>
+    </message>
+    <message>
         <source>The server&apos;s whole answer is in the details.</source>
         <translation>サーバーの応答全体は詳細に表示されています。</translation>
     </message>

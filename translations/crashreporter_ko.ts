@@ -158,6 +158,18 @@ The report only contains technical information on the running environment and so
         <translation>서버가 다운된 것 같습니다. 보고서를 %1(으)로 보내 주십시오.</translation>
     </message>
     <message>
+        <source>The server seems to be down. If you close this window now, the report is kept and sent later; you can also send it to %1.</source>
+        <translation>서버가 다운된 것 같습니다. 지금 이 창을 닫으면 보고서가 보관되었다가 나중에 전송됩니다. 보고서를 %1(으)로 보낼 수도 있습니다.</translation>
+    </message>
+    <message>
+        <source>Kept reports are in %1.</source>
+        <translation>보관된 보고서는 %1에 있습니다.</translation>
+    </message>
+    <message>
+        <source>The report could not be kept to be sent later.</source>
+        <translation>나중에 보내기 위해 보고서를 보관할 수 없습니다.</translation>
+    </message>
+    <message>
         <source>The server&apos;s whole answer is in the details.</source>
         <translation>서버의 전체 응답은 자세한 내용에 있습니다.</translation>
     </message>

@@ -158,6 +158,18 @@ Raport zawiera wyłącznie informacje techniczne o środowisku uruchomieniowym i
         <translation>Serwer wydaje się niedostępny. Wyślij raport na adres %1.</translation>
     </message>
     <message>
+        <source>The server seems to be down. If you close this window now, the report is kept and sent later; you can also send it to %1.</source>
+        <translation>Serwer wydaje się niedostępny. Jeśli zamkniesz teraz to okno, raport zostanie zachowany i wysłany później; możesz też wysłać go na adres %1.</translation>
+    </message>
+    <message>
+        <source>Kept reports are in %1.</source>
+        <translation>Zachowane raporty znajdują się w %1.</translation>
+    </message>
+    <message>
+        <source>The report could not be kept to be sent later.</source>
+        <translation>Nie udało się zachować raportu do późniejszego wysłania.</translation>
+    </message>
+    <message>
         <source>The server&apos;s whole answer is in the details.</source>
         <translation>Pełna odpowiedź serwera znajduje się w szczegółach.</translation>
     </message>

@@ -158,6 +158,18 @@ O relatório contém apenas informações técnicas sobre o ambiente de execuç�
         <translation>O servidor parece estar fora do ar. Envie o relatório para %1.</translation>
     </message>
     <message>
+        <source>The server seems to be down. If you close this window now, the report is kept and sent later; you can also send it to %1.</source>
+        <translation>O servidor parece estar fora do ar. Se você fechar esta janela agora, o relatório será guardado e enviado mais tarde; você também pode enviá-lo para %1.</translation>
+    </message>
+    <message>
+        <source>Kept reports are in %1.</source>
+        <translation>Os relatórios guardados estão em %1.</translation>
+    </message>
+    <message>
+        <source>The report could not be kept to be sent later.</source>
+        <translation>Não foi possível guardar o relatório para enviá-lo mais tarde.</translation>
+    </message>
+    <message>
         <source>The server&apos;s whole answer is in the details.</source>
         <translation>A resposta completa do servidor está nos detalhes.</translation>
     </message>

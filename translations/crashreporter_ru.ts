@@ -158,6 +158,18 @@ The report only contains technical information on the running environment and so
         <translation>Похоже, сервер недоступен. Отправьте отчёт на адрес %1.</translation>
     </message>
     <message>
+        <source>The server seems to be down. If you close this window now, the report is kept and sent later; you can also send it to %1.</source>
+        <translation>Похоже, сервер недоступен. Если закрыть это окно сейчас, отчёт будет сохранён и отправлен позже; его также можно отправить на адрес %1.</translation>
+    </message>
+    <message>
+        <source>Kept reports are in %1.</source>
+        <translation>Сохранённые отчёты находятся в %1.</translation>
+    </message>
+    <message>
+        <source>The report could not be kept to be sent later.</source>
+        <translation>Не удалось сохранить отчёт для отправки позже.</translation>
+    </message>
+    <message>
         <source>The server&apos;s whole answer is in the details.</source>
         <translation>Полный ответ сервера приведён в подробностях.</translation>
     </message>

@@ -158,6 +158,18 @@ The report only contains technical information on the running environment and so
         <translation>服务器似乎已停止运行。请将报告发送至 %1。</translation>
     </message>
     <message>
+        <source>The server seems to be down. If you close this window now, the report is kept and sent later; you can also send it to %1.</source>
+        <translation>服务器似乎已停止运行。如果现在关闭此窗口，报告将被保留并在稍后发送；您也可以将报告发送至 %1。</translation>
+    </message>
+    <message>
+        <source>Kept reports are in %1.</source>
+        <translation>保留的报告位于 %1。</translation>
+    </message>
+    <message>
+        <source>The report could not be kept to be sent later.</source>
+        <translation>无法保留报告以便稍后发送。</translation>
+    </message>
+    <message>
         <source>The server&apos;s whole answer is in the details.</source>
         <translation>服务器的完整回复见详细信息。</translation>
     </message>
