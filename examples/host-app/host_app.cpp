@@ -1,5 +1,6 @@
-// An example host application: it prepares the crash reporter at start-up, then crashes
-// on purpose in the way asked for, so the reporter's dialog comes up for its dump.
+// An example host application: it prepares the crash reporter at start-up, has it send
+// the reports kept after earlier failed uploads, then crashes on purpose in the way asked
+// for, so the reporter's dialog comes up for its dump.
 //
 //   host-app [--reporter PATH] [--description TEXT] [--no-consent]
 //            --crash segv|abort|fpe|bus|ill|two-threads [--delay-us N]
@@ -15,7 +16,9 @@
 #include <string>
 #include <thread>
 
+#include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -48,6 +51,29 @@ std::string applicationFolder()
         return std::string(cache) + "/lumvik-host-example";
     const char* home = std::getenv("HOME");
     return std::string(home && *home ? home : "/tmp") + "/.cache/lumvik-host-example";
+}
+
+// Sends the reports that earlier crashes left kept (a reporter built with
+// KEEP_UNSENT_REPORTS), in the folder the dialog runs in, so that both count in one
+// checkpoint file. Detached and not waited for: the grandchild, in a session of its own,
+// is nobody's child to reap, and it holds none of the host's files or streams.
+void sendKeptReports(const std::string& reporter, const std::string& folder)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        setsid();
+        if (fork() == 0) {
+            const int nothing = open("/dev/null", O_RDWR);
+            for (int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
+                dup2(nothing, stream);
+            if (close_range(3, ~0U, 0) == 0 && chdir(folder.c_str()) == 0)
+                execl(reporter.c_str(), reporter.c_str(), "--send-pending", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        _exit(0);
+    }
+    if (child > 0)
+        waitpid(child, nullptr, 0);
 }
 
 // The faults, hidden from the optimiser so that they really happen.
@@ -159,6 +185,7 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "host-app: %s\n", handler.failure().c_str());
         return 1;
     }
+    sendKeptReports(setup.reporterPath, folder);
     std::fprintf(stderr, "host-app: crashing with %s; the dump goes to %s\n", fault.c_str(),
                  handler.dumpPath().c_str());
 

@@ -46,8 +46,13 @@ QByteArray readFile(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
-bool writeExecutable(const QString& path, const QByteArray& text)
+// A stand-in for the tool. The host also starts it with --send-pending when it starts;
+// that call only notes the folder it ran in, in $WORK/pending-send.
+bool writeExecutable(const QString& path, QByteArray text)
 {
+    const QByteArray shell = "#!/bin/sh\n";
+    if (text.startsWith(shell))
+        text.insert(shell.size(), "[ \"$1\" = --send-pending ] && { pwd > \"$WORK/pending-send\"; exit 0; }\n");
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(text) == text.size()
            && file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -244,6 +249,9 @@ echo $? > "$WORK/status.part" && mv "$WORK/status.part" "$WORK/status"
 
     QVERIFY2(!QFile::exists(folder + "/dumps/" + arguments[5] + ".dmp"), "the dump must be gone");
     QVERIFY(QFile::exists(folder + "/checkpoint"));
+    // At its start the host had the kept reports sent, from the folder the dialog runs in.
+    QVERIFY(waitForFile(work.filePath("pending-send"), 10000));
+    QCOMPARE(QString(readFile(work.filePath("pending-send"))).trimmed(), folder);
 }
 
 // The setup's description and a missing consent reach positions 7 and 8.
@@ -359,9 +367,13 @@ void HostAppTest::reporterOnlyForAWholeDump()
     QVERIFY(host.waitForFinished(30000));
     QCOMPARE(host.exitStatus(), QProcess::CrashExit);
     QCOMPARE(host.exitCode(), SIGSEGV);
+    // Besides the one for the dump, the host starts the reporter once at its start,
+    // with --send-pending.
     int status = 0;
-    const pid_t reporterProcess = waitpid(-1, &status, 0);  // -1 at once when there is no child
-    QCOMPARE(reporterProcess > 0, reporterStarts);
+    int reporters = 0;
+    while (waitpid(-1, &status, 0) > 0)  // -1 at once when there is no child left
+        ++reporters;
+    QCOMPARE(reporters, reporterStarts ? 2 : 1);
 
     const QStringList files = QDir(dumps).entryList(QDir::Files);
     if (dumpFolder == "read-only")
