@@ -1,6 +1,7 @@
 #include "app/commandline.h"
 
 #include "app/displaycheck.h"
+#include "app/pendingcommand.h"
 #include "app/qtoptions.h"
 #include "settings.h"
 
@@ -27,15 +28,20 @@ std::string usageLine(const std::string& program)
 
 std::string helpText(const std::string& program)
 {
-    return usageLine(program) + "       " + program + " --help | --version | --send-pending | --discard-pending\n"
+    const bool keeps = pendingcommand::keepsReports(Settings::keepUnsentReports);
+    return usageLine(program) + "       " + program + " --help | --version"
+           + (keeps ? " | --send-pending | --discard-pending\n" : "\n")
            + "Shows the crash-report dialog for DUMP-DIRECTORY/DUMP-ID.dmp, uploads it on request,\n"
-             "and removes the dump when the dialog closes.\n"
-             "  --help     show this text\n"
+           + (keeps ? "and removes the dump when the dialog closes, unless an upload failed for a reason that\n"
+                      "may pass: then the report is kept and sent later.\n"
+                    : "and removes the dump when the dialog closes.\n")
+           + "  --help     show this text\n"
              "  --version  show the version, the Qt it was built with, and the build's settings\n"
-             "  --send-pending     send the reports kept after a failed upload, oldest first; no display needed\n"
-             "  --discard-pending  remove the kept reports\n"
-             "Exit status: 0 the dialog was closed, 1 fewer than six arguments, 69 no display (the dump is kept);\n"
-             "for --send-pending and --discard-pending 0 none left, 75 some kept reports stay.\n";
+           + (keeps ? "  --send-pending     send the kept reports, oldest first; no display needed\n"
+                      "  --discard-pending  remove the kept reports\n"
+                    : "")
+           + "Exit status: 0 the dialog was closed, 1 fewer than six arguments, 69 no display (the dump is kept)"
+           + (keeps ? ";\nfor --send-pending and --discard-pending 0 none left, 75 some kept reports stay.\n" : ".\n");
 }
 
 std::string versionText()

@@ -4,6 +4,7 @@
 #include "app/startup.h"
 #include "app/translators.h"
 #include "dialog/zephcrashreporter.h"
+#include "pending/pendingfolder.h"
 #include "settings.h"
 #include "transport/httpclient.h"
 
@@ -11,12 +12,19 @@
 #include <QByteArray>
 #include <QString>
 
+namespace {
+
+constexpr bool keepsUnsentReports = pendingcommand::keepsReports(Settings::keepUnsentReports);
+
+}  // namespace
+
 int main(int argc, char* argv[])
 {
     // The kept reports are sent or removed without Qt and without a display.
-    if (const std::optional<int> done = pendingcommand::run(
-            argc, argv, {Settings::reportUploadUrl, Settings::reportServerCaFile, CRASHREPORTER_PACKAGE_NAME}))
-        return *done;
+    if (keepsUnsentReports)
+        if (const std::optional<int> done = pendingcommand::run(
+                argc, argv, {Settings::reportUploadUrl, Settings::reportServerCaFile, CRASHREPORTER_PACKAGE_NAME}))
+            return *done;
     // --help, --version, too few arguments and a missing display are answered before
     // anything needs a display.
     const commandline::Answer early = commandline::answerWithoutDisplay(argc, argv);
@@ -38,10 +46,14 @@ int main(int argc, char* argv[])
     const auto argument = [&](int position) { return QString::fromUtf8(bytes(position)); };
     installTranslators(application, argument(4));
     const bool uploadAllowed = argument(8).toInt() != 0;
+    DialogSettings settings = Settings::dialogSettings();
+    if (keepsUnsentReports)
+        settings.pendingFolder =
+            QByteArray::fromStdString(pending::PendingFolder::defaultLocation(CRASHREPORTER_PACKAGE_NAME));
 
     ZephCrashReporter dialog(argument(1), argument(2), argument(3), argument(4),
                              bytes(5), bytes(6),  // file names are the file system's bytes, not text
-                             argument(7), uploadAllowed, Settings::dialogSettings());
+                             argument(7), uploadAllowed, settings);
     dialog.show();
     platformStart.finish();
     return application.exec();

@@ -1,13 +1,21 @@
 #pragma once
 
-// The kept reports' commands, answered without Qt and without a display:
+// The kept reports' commands of a build with KEEP_UNSENT_REPORTS, answered without Qt
+// and without a display:
 //   --send-pending      sends the kept reports, oldest first
 //   --discard-pending   removes them all
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace pendingcommand {
+
+// The setting as configure leaves it: ON or OFF.
+constexpr bool keepsReports(std::string_view keepUnsentReports)
+{
+    return keepUnsentReports == "ON";
+}
 
 inline constexpr int exitSomeLeft = 75;  // EX_TEMPFAIL: reports stay for a later run
 

@@ -72,6 +72,13 @@ crashreporter_setting(CONTACT_EMAIL_ADDRESS "crashreports@example.com"
 crashreporter_setting(PRODUCT_WEB_ADDRESS "https://www.example.com/"
   DOC "web address in the dialog's intro text"
   PROGRAM DIALOG productWebAddress)
+crashreporter_setting(KEEP_UNSENT_REPORTS OFF
+  DOC "`ON`: a report whose upload failed for a reason that may pass is kept when the dialog closes, and sent later by `crashreporter --send-pending`; `OFF`: every dump is removed when the dialog closes"
+  CHECK crashreporter_check_on_off
+  PROGRAM
+  TYPE BOOL
+  VERSION "Keep unsent reports" VERSION_CHANGED
+  SEE docs/pending-reports.md)
 crashreporter_setting(REPORT_SERVER_CA_SOURCE ""
   DOC "a PEM bundle on the build machine that `cmake --install` and the package put at `REPORT_SERVER_CA_FILE`"
   CHECK crashreporter_check_ca_source

@@ -34,6 +34,13 @@ function(crashreporter_check_ca_file label value)
   endif()
 endfunction()
 
+# A switch, written as the program reads it.
+function(crashreporter_check_on_off label value)
+  if(NOT value MATCHES "^(ON|OFF)$")
+    message(FATAL_ERROR "${label} must be ON or OFF, not \"${value}\"")
+  endif()
+endfunction()
+
 function(crashreporter_check_not_blank label value)
   string(STRIP "${value}" stripped)
   if(stripped STREQUAL "")

@@ -132,6 +132,9 @@ void CrashReporterProcessTest::answersWithoutDisplay_data()
         QTest::addRow("six, platform %s: no display, dump kept", name)
             << six << platform << 69 << QByteArray() << QByteArray("crashreporter: no display (xcb: DISPLAY is not set");
         QTest::addRow("--help, platform %s", name) << QStringList{"--help"} << platform << 0 << usage << QByteArray();
+        // Without KEEP_UNSENT_REPORTS there are no kept reports, and no options for them.
+        QTest::addRow("--send-pending, platform %s: usage", name)
+            << QStringList{"--send-pending"} << platform << 1 << QByteArray() << usage;
     }
     QTest::newRow("-display that is not there") << (six + QStringList{"-display", ":59999"}) << QByteArray() << 69
                                                 << QByteArray()

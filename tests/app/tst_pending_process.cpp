@@ -133,6 +133,9 @@ private slots:
     void serverAnswers();
     void twoSendersAtOnceSendEachReportOnce();
     void discardRemovesEveryReport();
+    void dialogKeepsAReportThatCouldNotGo();
+    void dialogKeepsNothing_data();
+    void dialogKeepsNothing();
 };
 
 void PendingProcessTest::answersWithoutAFolder_data()
@@ -303,6 +306,117 @@ void PendingProcessTest::discardRemovesEveryReport()
     QCOMPARE(run.standardError, QByteArray("pending reports: 3 removed\n"));
     QVERIFY(scratch.kept().isEmpty());
     QVERIFY2(QFile::exists(scratch.pendingFolder()), "the folder itself stays, as made");
+}
+
+// The real dialog uploads to a port where nothing listens, is closed, and the dump moves
+// into the pending folder; a collector started then gets it from --send-pending.
+void PendingProcessTest::dialogKeepsAReportThatCouldNotGo()
+{
+    Scratch scratch;
+    QVERIFY(QDir().mkpath(scratch.path("dumps")));
+    const QString dump = scratch.path("dumps/e0c4-19.dmp");
+    const QByteArray dumpBytes = writeSampleDump(dump);
+    QVERIFY(QFile::setPermissions(dump, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+    qputenv("XDG_STATE_HOME", QFile::encodeName(scratch.stateHome()));
+    const RobotRun run = runCrashReporter(
+        {"Lumvik Studio", "3.2.1", "Linux 6.1 x86_64", "en", scratch.path("dumps"), "e0c4-19", "It froze.", "1"},
+        {"email ana@example.org", "upload", "close-button"}, scratch.path(""));
+    QVERIFY2(run.finished, run.standardError.constData());
+    QCOMPARE(run.exitCode, 0);
+    const QJsonArray boxes = run.report.value("messageBoxes").toArray();
+    QCOMPARE(boxes.size(), 1);
+    const QString text = boxes[0].toObject().value("text").toString();
+    QVERIFY2(text.contains("If you close this window now, the report is kept and sent later"), qPrintable(text));
+    const QString details = boxes[0].toObject().value("detailedText").toString();
+    QVERIFY2(details.contains(scratch.pendingFolder()), qPrintable(details));
+
+    QVERIFY2(!QFile::exists(dump), "the dump moved");
+    const QStringList kept = scratch.kept();
+    QCOMPARE(kept.size(), 1);
+    const QByteArray entry = QFile::encodeName(scratch.pendingFolder() + "/" + kept[0]);
+    QCOMPARE(readFile(entry + "/dump"), dumpBytes);
+    for (const auto& [path, mode] : {std::pair{scratch.pendingFolder().toUtf8(), 0700u}, {entry, 0700u},
+                                     {entry + "/dump", 0600u}, {entry + "/report", 0600u}}) {
+        struct stat status {};
+        QCOMPARE(::stat(path.constData(), &status), 0);
+        QCOMPARE(status.st_mode & 07777, mode);
+    }
+
+    const QString store = scratch.path("reports");
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("REPORT_STORE", store);
+    ServerProcess server("timeout",
+                         {"60", "php", "-S", QString("127.0.0.1:%1").arg(TEST_SERVER_PORT), "-t", REPORT_SERVER_ROOT},
+                         "started", environment);
+    QVERIFY2(server.isReady(), server.log().constData());
+    const Run sent = scratch.run({"--send-pending"});
+    QCOMPARE(sent.exitCode, 0);
+    QVERIFY(scratch.kept().isEmpty());
+    const QStringList stored = QDir(store).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    QCOMPARE(stored.size(), 1);
+    const QString report = store + "/" + stored[0] + "/";
+    QCOMPARE(readFile(report + "upload_file_minidump.dmp"), dumpBytes);
+    QCOMPARE(readFile(report + "prod.txt"), QByteArray("Lumvik Studio"));
+    QCOMPARE(readFile(report + "ver.txt"), QByteArray("3.2.1"));
+    QCOMPARE(readFile(report + "os.txt"), QByteArray("Linux 6.1 x86_64"));
+    QCOMPARE(readFile(report + "comments_.txt"), QByteArray("ana@example.org\nIt froze."));
+    QCOMPARE(readFile(report + "filename.txt"), QByteArray("e0c4-19.dmp"));
+    QCOMPARE(scratch.checkpointCount(), QByteArray("1"));
+}
+
+void PendingProcessTest::dialogKeepsNothing_data()
+{
+    QTest::addColumn<QString>("uploadAllowed");
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("serverStatus");  // empty: no server
+    QTest::addColumn<bool>("refusedFolder");
+    QTest::addColumn<QString>("boxText");       // of the last box; empty: none
+    QTest::newRow("upload not allowed") << "0" << QStringList{"close-button"} << QString() << false << QString();
+    QTest::newRow("never tried") << "1" << QStringList{"close-button"} << QString() << false << QString();
+    QTest::newRow("refused for good") << "1" << QStringList{"upload", "close-button"} << "400" << false
+                                      << "Please send the report to";
+    QTest::newRow("folder refused") << "1" << QStringList{"upload", "close-button"} << QString() << true
+                                    << "The report could not be kept to be sent later.";
+}
+
+// Nothing is kept, and the dump goes as it always did.
+void PendingProcessTest::dialogKeepsNothing()
+{
+    QFETCH(QString, uploadAllowed);
+    QFETCH(QStringList, steps);
+    QFETCH(QString, serverStatus);
+    QFETCH(bool, refusedFolder);
+    QFETCH(QString, boxText);
+    Scratch scratch;
+    QVERIFY(QDir().mkpath(scratch.path("dumps")));
+    const QString dump = scratch.path("dumps/abc.dmp");
+    QVERIFY(!writeSampleDump(dump).isEmpty());
+    if (refusedFolder) {
+        QVERIFY(QDir().mkpath(scratch.pendingFolder()));
+        QVERIFY(QFile::setPermissions(scratch.pendingFolder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                                                   | QFile::ReadOther | QFile::ExeOther));
+    }
+    std::unique_ptr<ServerProcess> server;
+    if (!serverStatus.isEmpty()) {
+        QVERIFY(QDir().mkpath(scratch.path("requests")));
+        server.reset(pythonServer(serverStatus, scratch.path("requests")));
+        QVERIFY(server->isReady());
+    }
+    qputenv("XDG_STATE_HOME", QFile::encodeName(scratch.stateHome()));
+    const RobotRun run = runCrashReporter({"Lumvik", "3.2", "Linux", "en", scratch.path("dumps"), "abc", "", uploadAllowed},
+                                          steps, scratch.path(""));
+    QVERIFY2(run.finished, run.standardError.constData());
+    QCOMPARE(run.exitCode, 0);
+    const QJsonArray boxes = run.report.value("messageBoxes").toArray();
+    QCOMPARE(boxes.isEmpty(), boxText.isEmpty());
+    if (!boxText.isEmpty())
+        QVERIFY2(boxes.last().toObject().value("text").toString().contains(boxText),
+                 qPrintable(boxes.last().toObject().value("text").toString()));
+    for (const QJsonValue& box : boxes)
+        QVERIFY(!box.toObject().value("text").toString().contains("kept and sent later") || refusedFolder);
+    QVERIFY2(!QFile::exists(dump), "the dump goes as it always did");
+    QVERIFY(scratch.kept().isEmpty());
+    QCOMPARE(QFile::exists(scratch.stateHome()), refusedFolder);
 }
 
 QTEST_GUILESS_MAIN(PendingProcessTest)

@@ -15,7 +15,8 @@ set(defaults
   -DREPORT_UPLOAD_URL=
   -DREPORT_SERVER_CA_FILE=
   -DREPORT_DIALOG_TITLE=
-  -DSUPPORT_EMAIL_ADDRESS=support@example.com)
+  -DSUPPORT_EMAIL_ADDRESS=support@example.com
+  -DKEEP_UNSENT_REPORTS=OFF)
 set(failures 0)
 
 # Runs configure with the defaults and then the given settings; `output` has its
@@ -72,7 +73,8 @@ set(refused
   "REPORT_SERVER_CA_FILE|etc/lumvik-ca.pem|REPORT_SERVER_CA_FILE \"etc/lumvik-ca.pem\" must be an absolute path"
   "REPORT_DIALOG_TITLE|Lumvik \"crash\" reporter|REPORT_DIALOG_TITLE must not contain a double quote"
   "REPORT_UPLOAD_URL|https://reports.example.com/up\\load.php|REPORT_UPLOAD_URL must not contain a double quote, a backslash"
-  "QT_MAJOR_VERSION|4|QT_MAJOR_VERSION must be 5 or 6, not \"4\"")
+  "QT_MAJOR_VERSION|4|QT_MAJOR_VERSION must be 5 or 6, not \"4\""
+  "KEEP_UNSENT_REPORTS|yes|KEEP_UNSENT_REPORTS must be ON or OFF, not \"yes\"")
 foreach(case IN LISTS refused)
   string(REPLACE "|" ";" fields "${case}")
   list(GET fields 0 setting)
