@@ -222,16 +222,14 @@ bool Claim::remove()
     return store->removeEntry(entryName);
 }
 
+PendingStore::PendingStore(PendingFolder folder, std::FILE* log) : place(std::move(folder)), log(log) {}
+
+#ifdef CRASHREPORTER_PENDING_STEP_HOOK
 PendingStore::PendingStore(PendingFolder folder, std::FILE* log, StepHook hook)
     : place(std::move(folder)), log(log), hook(std::move(hook))
 {
 }
-
-void PendingStore::step(Step reached) const
-{
-    if (hook)
-        hook(reached);
-}
+#endif
 
 void PendingStore::say(const std::string& name, const std::string& what) const
 {

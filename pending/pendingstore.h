@@ -22,8 +22,9 @@ struct Bounds {
     static constexpr std::int32_t maxAttempts = 10;
 };
 
-// The points between the steps of keeping and sending, where the tests stop a
-// program to show that each leaves a whole state behind. The product sets no hook.
+// The points between the steps of keeping and sending, where the tests stop a program
+// to show that each leaves a whole state behind. Only the tests' build of this library
+// (CRASHREPORTER_PENDING_STEP_HOOK) has a hook; in the product a step is nothing.
 enum class Step {
     KeepStarted,         // a temporary entry exists, empty
     KeepReportWritten,   // it holds the report's fields
@@ -35,7 +36,9 @@ enum class Step {
     RemoveStarted,       // an entry has been taken out of the listing, its files remain
     AttemptRecorded,     // a failed attempt is counted in the entry
 };
+#ifdef CRASHREPORTER_PENDING_STEP_HOOK
 using StepHook = std::function<void(Step)>;
+#endif
 
 class PendingStore;
 
@@ -70,7 +73,10 @@ private:
 class PendingStore {
 public:
     // The log takes one line per entry removed by the store itself.
-    PendingStore(PendingFolder folder, std::FILE* log, StepHook hook = {});
+    PendingStore(PendingFolder folder, std::FILE* log);
+#ifdef CRASHREPORTER_PENDING_STEP_HOOK
+    PendingStore(PendingFolder folder, std::FILE* log, StepHook hook);
+#endif
 
     // Moves the dump into a new entry with the report: renamed on one file system,
     // else copied and flushed before the original goes. False, with the dump where it
@@ -92,8 +98,16 @@ public:
 
     const PendingFolder& folder() const { return place; }
 
-    // Tells the hook, when there is one, that a step is done.
-    void step(Step reached) const;
+    // Tells the tests' hook that a step is done.
+#ifdef CRASHREPORTER_PENDING_STEP_HOOK
+    void step(Step reached) const
+    {
+        if (hook)
+            hook(reached);
+    }
+#else
+    void step(Step) const {}
+#endif
 
 private:
     friend class Claim;
@@ -106,7 +120,9 @@ private:
 
     PendingFolder place;
     std::FILE* log;
+#ifdef CRASHREPORTER_PENDING_STEP_HOOK
     StepHook hook;
+#endif
 };
 
 } // namespace pending
