@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLibraryInfo>
-#include <QLocale>
 #include <QTranslator>
 
 #include <string>
@@ -40,16 +39,16 @@ std::vector<std::string> languagesIn(const QString& folder)
     return names;
 }
 
+// Read from the variables themselves: Qt's system locale takes LANGUAGE's first entry for
+// a C locale, and the C library's would need setlocale().
 std::vector<std::string> userLanguages()
 {
-    // As gettext does, a C or POSIX locale means the source texts, whatever LANGUAGE says.
-    const QLocale system = QLocale::system();
-    std::vector<std::string> languages;
-    if (system.language() == QLocale::C)
-        return languages;
-    for (const QString& language : system.uiLanguages())
-        languages.push_back(language.toStdString());
-    return languages;
+    languagechoice::LocaleVariables variables;
+    variables.lcAll = qgetenv("LC_ALL").toStdString();
+    variables.lcMessages = qgetenv("LC_MESSAGES").toStdString();
+    variables.lang = qgetenv("LANG").toStdString();
+    variables.language = qgetenv("LANGUAGE").toStdString();
+    return languagechoice::userLanguages(variables);
 }
 
 bool install(QCoreApplication& application, const QString& file, const QString& folder)
@@ -86,10 +85,14 @@ QString installTranslators(QCoreApplication& application, const QString& uiLangu
         available.push_back(name);
     const QString chosen = QString::fromStdString(
         languagechoice::choose(uiLanguage.toStdString(), userLanguages(), available));
-    if (chosen.isEmpty())
-        return chosen;
 
-    // Installed last, searched first: the product's words over ours over Qt's.
+    // Installed last, searched first: the product's words over ours over Qt's, and under
+    // them all the corrected English, for a text that a product's language lacks.
+    const QString fallbackFile = prefix + QString::fromLatin1(languagechoice::fallback.data()) + QStringLiteral(".qm");
+    if (chosen != QLatin1String(languagechoice::fallback.data())) {
+        install(application, fallbackFile, shippedFolder);
+        install(application, fallbackFile, productFolder);
+    }
     const QString qtFile = QStringLiteral("qtbase_") + chosen + QStringLiteral(".qm");
     install(application, qtFile, qtTranslationsFolder());
     const QString ownFile = prefix + chosen + QStringLiteral(".qm");

@@ -1,5 +1,6 @@
-// Installs the translators as the program does and prints what came of it, one line:
-//   chosen=<language> dialog=<"Close" as shown> qt=<Qt's own "Cancel"> direction=<ltr|rtl>
+// Installs the translators as the program does and prints what came of it, one item a line:
+//   chosen=<language>  dialog=<"Close" as shown>  qt=<Qt's own "Show Details...">
+//   direction=<ltr|rtl>  mended=<yes|no: a source text's typo is not shown>
 // The language-choice test runs it under one locale environment after another.
 
 #include "app/translators.h"
@@ -11,8 +12,10 @@ int main(int argc, char* argv[])
 {
     QGuiApplication application(argc, argv);
     const QString chosen = installTranslators(application, argc > 1 ? QString::fromUtf8(argv[1]) : QString());
-    QTextStream(stdout) << "chosen=" << chosen << " dialog=" << QCoreApplication::translate("Dialog", "Close")
-                        << " qt=" << QCoreApplication::translate("QPlatformTheme", "Cancel") << " direction="
-                        << (QGuiApplication::layoutDirection() == Qt::RightToLeft ? "rtl" : "ltr") << '\n';
+    const char* typo = "Please describe what you were doing in the software when this error occured:";
+    QTextStream(stdout) << "chosen=" << chosen << "\ndialog=" << QCoreApplication::translate("Dialog", "Close")
+                        << "\nqt=" << QCoreApplication::translate("QMessageBox", "Show Details...")
+                        << "\ndirection=" << (QGuiApplication::layoutDirection() == Qt::RightToLeft ? "rtl" : "ltr")
+                        << "\nmended=" << (QCoreApplication::translate("Dialog", typo) != typo ? "yes" : "no") << '\n';
     return 0;
 }

@@ -159,7 +159,8 @@ void DialogLanguagesTest::cleanup()
 std::unique_ptr<ZephCrashReporter> DialogLanguagesTest::makeDialog(const QString& language)
 {
     removeTranslators();
-    if (installTranslators(*qApp, language) != language)
+    // No language: no translator at all, the source texts as the code has them.
+    if (!language.isEmpty() && installTranslators(*qApp, language) != language)
         return nullptr;
     auto dialog = std::make_unique<ZephCrashReporter>("Lumvik Studio", "3.2.1", "Linux 6.1 x86_64", language,
                                                       QFile::encodeName(work->filePath("dumps")),

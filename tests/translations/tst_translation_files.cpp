@@ -4,6 +4,7 @@
 
 #include "translations/shippedlanguages.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
@@ -66,10 +67,21 @@ class TranslationFilesTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void everyFileIsListed();
     void eachFileKeepsWhatMustNotChange_data();
     void eachFileKeepsWhatMustNotChange();
     void userEnglishMendsTheSourceSlips();
 };
+
+// A file left out of the list would be neither built in nor tested.
+void TranslationFilesTest::everyFileIsListed()
+{
+    QStringList listed;
+    for (const std::string_view code : shippedlanguages::codes)
+        listed << QString("crashreporter_%1.ts").arg(code.data());
+    listed.sort();
+    QCOMPARE(QDir(TRANSLATIONS_DIR).entryList({"crashreporter_*.ts"}, QDir::Files, QDir::Name), listed);
+}
 
 void TranslationFilesTest::eachFileKeepsWhatMustNotChange_data()
 {
