@@ -4,6 +4,7 @@
 #include "dialog/failuredetails.h"
 #include "dialog/replybox.h"
 #include "dialog/sendtask.h"
+#include "dialog/shownvalue.h"
 #include "dialog/unsentreport.h"
 #include "dialog/utf8text.h"
 #include "dialog/windowfit.h"
@@ -113,7 +114,9 @@ ZephCrashReporter::ZephCrashReporter(const QString& productName, const QString& 
     if (!settings.dialogTitle.isEmpty())
         setWindowTitle(settings.dialogTitle);
     // The intro text is translated as one text; the two addresses are deployment settings.
-    form->label->setText(form->label->text().arg(settings.contactEmailAddress, settings.productWebAddress));
+    form->label->setText(form->label->text().arg(ShownValue::address(settings.contactEmailAddress, layoutDirection()),
+                                                 ShownValue::address(settings.productWebAddress, layoutDirection())));
+    form->label->setAccessibleName(ShownValue::spoken(form->label->text()));
 
     setWindowIcon(QIcon(QStringLiteral(":/UI/mosaique.png")));
     form->program->setText(productName);
@@ -335,7 +338,8 @@ void ZephCrashReporter::sendEnded(const transport::UploadResult& result)
         const QString text = wouldKeep ? tr("The server seems to be down. If you close this window now, the report "
                                             "is kept and sent later; you can also send it to %1.")
                                        : tr("The server seems to be down. Please send the report to %1.");
-        QMessageBox box(QMessageBox::Warning, tr("Report upload"), text.arg(settings.supportEmailAddress),
+        QMessageBox box(QMessageBox::Warning, tr("Report upload"),
+                        text.arg(ShownValue::address(settings.supportEmailAddress, layoutDirection())),
                         QMessageBox::Ok, this);
         box.setDefaultButton(QMessageBox::Ok);
         QString details = FailureDetails::describe(result.failure, dump.displayPath(), settings.trustedAuthorities);
@@ -357,7 +361,8 @@ void ZephCrashReporter::copyEnded(const CopyOutcome& outcome, const QString& tar
         return;
     }
     QMessageBox::critical(this, tr("Save a copy"),
-                          tr("The report could not be saved as %1.").arg(QDir::toNativeSeparators(target)),
+                          tr("The report could not be saved as %1.")
+                              .arg(ShownValue::isolated(QDir::toNativeSeparators(target), layoutDirection())),
                           QMessageBox::Ok, QMessageBox::Ok);
 }
 
@@ -374,7 +379,8 @@ void ZephCrashReporter::showCopyConfirmation(const QString& target)
     form->uploadProgressRow->show();
     const QFontMetrics metrics(form->copyConfirmation->font());
     const int room = form->uploadProgressRow->width() - metrics.horizontalAdvance(message.arg(QString()));
-    form->copyConfirmation->setText(message.arg(metrics.elidedText(where, Qt::ElideMiddle, std::max(room, 0))));
+    const QString shown = metrics.elidedText(where, Qt::ElideMiddle, std::max(room, 0));
+    form->copyConfirmation->setText(message.arg(ShownValue::isolated(shown, layoutDirection())));
     form->copyConfirmation->setToolTip(where);
 }
 

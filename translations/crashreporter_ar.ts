@@ -135,7 +135,7 @@ The report only contains technical information on the running environment and so
     </message>
     <message>
         <source>Crash reports (*.dmp)</source>
-        <translation>تقارير الأعطال (*.dmp)</translation>
+        <translation>تقارير الأعطال ⁦(*.dmp)</translation>
     </message>
     <message>
         <source>Save a copy</source>

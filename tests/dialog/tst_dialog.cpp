@@ -171,7 +171,8 @@ void DialogTest::formTexts()
         QCOMPARE(dialog->windowTitle(), text);
         return;
     }
-    QCOMPARE(child(dialog.get(), object.toLatin1().constData())->property("text").toString(), text);
+    // Word joiners keep an address on one line; they are no part of the text.
+    QCOMPARE(child(dialog.get(), object.toLatin1().constData())->property("text").toString().remove(QChar(0x2060)), text);
 }
 
 void DialogTest::formProperties()

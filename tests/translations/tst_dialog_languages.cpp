@@ -5,6 +5,7 @@
 #include "app/translators.h"
 #include "translations/shippedlanguages.h"
 #include "dialog/dialogsettings.h"
+#include "dialog/shownvalue.h"
 #include "dialog/windowfit.h"
 #include "dialog/zephcrashreporter.h"
 #include "messagebox_watcher.h"
@@ -18,7 +19,10 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QTemporaryDir>
+#include <QTextLayout>
 #include <QTranslator>
 #include <QtTest>
 
@@ -110,6 +114,36 @@ bool showsWhole(QLineEdit& field, const QString& text)
     return end - start >= field.fontMetrics().horizontalAdvance(text) - 1;
 }
 
+const char introText[] =
+    "An unexpected error has occured during sofware execution, and we apologize for that.\n\nTo help us at "
+    "improving the software and your user experience, you can upload the report file or send it at %1.\nNote: this "
+    "email box is used only for this matter and we don't answer to question ask through this email. Our support is "
+    "done through contact page available at %2.\n\nThe report only contains technical information on the running "
+    "environment and software internal details. No personal details are included in it.";
+
+// A text without the isolates and word joiners that keep inserted values whole.
+QString marksLeftOut(QString text)
+{
+    for (const char16_t mark : {u'\u2060', u'\u2068', u'\u2069'})
+        text.remove(QChar(mark));
+    return text;
+}
+
+// How many lines a text takes when laid out as a word-wrapped label would, at a width.
+int lineCount(const QString& text, int width)
+{
+    QTextLayout layout(text, QApplication::font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    int lines = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine(), ++lines)
+        line.setLineWidth(width);
+    layout.endLayout();
+    return lines;
+}
+
 void removeTranslators()
 {
     for (QTranslator* translator : qApp->findChildren<QTranslator*>())
@@ -126,6 +160,10 @@ private slots:
     void cleanup();
     void textsFitAndWindowStaysSmall_data();
     void textsFitAndWindowStaysSmall();
+    void addressesStayOnOneLine_data();
+    void addressesStayOnOneLine();
+    void fileFilterStillFilters_data();
+    void fileFilterStillFilters();
     void failureWarningSpeaksTheSameLanguage_data();
     void failureWarningSpeaksTheSameLanguage();
 
@@ -199,8 +237,15 @@ void DialogLanguagesTest::textsFitAndWindowStaysSmall()
     QVERIFY(title.contains("Lumvik"));
     QCOMPARE(dialog->findChild<QLabel*>("program")->text(), QString("Lumvik Studio"));
     QVERIFY(dialog->findChild<QLineEdit*>("lineEdit")->text().endsWith("/dumps/5f3c77a1-9d2e-4b6a.dmp"));
-    const QString intro = dialog->findChild<QLabel*>("label")->text();
-    QVERIFY(intro.contains(testSettings().contactEmailAddress) && intro.contains(testSettings().productWebAddress));
+    // The intro as its language file has it, the two addresses put in: in right-to-left
+    // text each set apart by isolates, so it reads whole on one side of the sentence.
+    const QString introSource = dialog->findChild<QLabel*>("label")->accessibleName();
+    const QString isolateStart = language == "ar" ? QString(QChar(0x2068)) : QString();
+    const QString isolateEnd = language == "ar" ? QString(QChar(0x2069)) : QString();
+    QCOMPARE(introSource, QCoreApplication::translate("Dialog", introText)
+                              .arg(isolateStart + testSettings().contactEmailAddress + isolateEnd,
+                                   isolateStart + testSettings().productWebAddress + isolateEnd));
+    QCOMPARE(marksLeftOut(dialog->findChild<QLabel*>("label")->text()), marksLeftOut(introSource));
 
     // Every row that can show: the progress row (in both its texts) and "Save a copy...".
     dialog->findChild<QWidget*>("uploadProgressRow")->show();
@@ -252,6 +297,49 @@ void DialogLanguagesTest::textsFitAndWindowStaysSmall()
     QCOMPARE(upload->x() > close->x(), language == "ar");
 }
 
+void DialogLanguagesTest::addressesStayOnOneLine_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::newRow("web address") << "https://www.example.com/";
+    QTest::newRow("web address with a path") << "https://nordlicht.test/produkt/hilfe";
+    QTest::newRow("e-mail address with a hyphen") << "crash-reports@nord-licht.example";
+}
+
+// Laid out far narrower than the address: Qt would break it after "//", "/" or "-"; kept
+// whole, it overflows its one line instead. The isolates change nothing of that.
+void DialogLanguagesTest::addressesStayOnOneLine()
+{
+    QFETCH(QString, address);
+    QVERIFY2(lineCount(address, 60) > 1, "Qt would break the address");
+    QCOMPARE(lineCount(ShownValue::address(address, Qt::LeftToRight), 60), 1);
+    QCOMPARE(lineCount(ShownValue::address(address, Qt::RightToLeft), 60), 1);
+    QCOMPARE(marksLeftOut(ShownValue::address(address, Qt::RightToLeft)), address);
+    // In a sentence the address may still move to a line of its own.
+    QVERIFY(lineCount("Write to " + ShownValue::address(address, Qt::LeftToRight) + " today.", 60) > 1);
+}
+
+void DialogLanguagesTest::fileFilterStillFilters_data()
+{
+    QTest::addColumn<QString>("language");
+    for (const std::string_view code : shippedlanguages::codes)
+        QTest::newRow(code.data()) << QString::fromLatin1(code.data());
+}
+
+// The translated filter of the "Save a copy..." dialog still reads as a filter: Qt's file
+// dialog lists the *.dmp files only (a mark after the parenthesis would make it match nothing).
+void DialogLanguagesTest::fileFilterStillFilters()
+{
+    QFETCH(QString, language);
+    removeTranslators();
+    QCOMPARE(installTranslators(*qApp, language), language);
+    QFileDialog dialog(nullptr, QString(), work->path(),
+                       QCoreApplication::translate("ZephCrashReporter", "Crash reports (*.dmp)"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    auto* model = dialog.findChild<QFileSystemModel*>();
+    QVERIFY(model);
+    QCOMPARE(model->nameFilters(), QStringList{"*.dmp"});
+}
+
 void DialogLanguagesTest::failureWarningSpeaksTheSameLanguage_data()
 {
     QTest::addColumn<QString>("language");
@@ -272,10 +360,13 @@ void DialogLanguagesTest::failureWarningSpeaksTheSameLanguage()
 
     const SeenMessageBox& box = watcher.seen.front();
     QCOMPARE(box.title, QCoreApplication::translate("ZephCrashReporter", "Report upload"));
+    const QString isolateStart = language == "ar" ? QString(QChar(0x2068)) : QString();
+    const QString isolateEnd = language == "ar" ? QString(QChar(0x2069)) : QString();
     QCOMPARE(box.text, QCoreApplication::translate("ZephCrashReporter",
                                                    "The server seems to be down. Please send the report to %1.")
-                           .arg(testSettings().supportEmailAddress));
-    QVERIFY(box.text.contains(testSettings().supportEmailAddress));
+                           .arg(isolateStart + testSettings().supportEmailAddress + isolateEnd));
+    // The details are there to be copied: no marks in them.
+    QCOMPARE(marksLeftOut(box.detailedText), box.detailedText);
     // The translated sentence and label; libcurl's English on a line of its own after them.
     const QStringList details = box.detailedText.split('\n');
     QCOMPARE(details.size(), 3);
