@@ -36,7 +36,7 @@ The report only contains technical information on the running environment and so
     </message>
     <message>
         <source>(Your email is important if i need to contact you)</source>
-        <translation>(بريدك الإلكتروني مهم إذا احتجنا إلى التواصل معك)</translation>
+        <translation>(يُستخدم فقط إذا احتجنا إلى التواصل معك)</translation>
     </message>
     <message>
         <source>Please describe what you were doing in the software when this error occured:</source>
@@ -52,23 +52,23 @@ The report only contains technical information on the running environment and so
     </message>
     <message>
         <source>Cancel</source>
-        <translation>إلغاء</translation>
+        <translation>ألغِ</translation>
     </message>
     <message>
         <source>Upload</source>
-        <translation>رفع</translation>
+        <translation>ارفع</translation>
     </message>
     <message>
         <source>Save a copy...</source>
-        <translation>حفظ نسخة...</translation>
+        <translation>احفظ نسخة...</translation>
     </message>
     <message>
         <source>Delete report</source>
-        <translation>حذف التقرير</translation>
+        <translation>احذف التقرير</translation>
     </message>
     <message>
         <source>Close</source>
-        <translation>إغلاق</translation>
+        <translation>أغلق</translation>
     </message>
 </context>
 <context>
@@ -107,7 +107,7 @@ The report only contains technical information on the running environment and so
     </message>
     <message>
         <source>No answer from the server for %1 s.</source>
-        <translation>لا ردّ من الخادم منذ %1 ث.</translation>
+        <translation>لم يردّ الخادم خلال %1 ثانية.</translation>
     </message>
     <message>
         <source>Sending the report failed.</source>

@@ -19,10 +19,10 @@ Note: this email box is used only for this matter and we don&apos;t answer to qu
 
 The report only contains technical information on the running environment and software internal details. No personal details are included in it.</source>
         <extracomment>%1 is the contact e-mail address for crash reports, %2 the product&apos;s web address.</extracomment>
-        <translation>Bei der Ausführung der Software ist ein unerwarteter Fehler aufgetreten. Bitte entschuldigen Sie dies.
+        <translation>Bei der Ausführung der Software ist ein unerwarteter Fehler aufgetreten. Wir bitten um Entschuldigung.
 
-Um uns zu helfen, die Software und Ihre Erfahrung damit zu verbessern, können Sie die Berichtsdatei hochladen oder an %1 senden.
-Hinweis: Dieses Postfach dient nur diesem Zweck; Fragen, die an diese Adresse geschickt werden, beantworten wir nicht. Unser Support ist über die Kontaktseite unter %2 erreichbar.
+Um uns zu helfen, die Software zu verbessern, können Sie die Berichtsdatei hochladen oder an %1 senden.
+Hinweis: Dieses Postfach dient nur für Absturzberichte; an diese Adresse gesendete Fragen beantworten wir nicht. Unser Support ist über die Kontaktseite unter %2 erreichbar.
 
 Der Bericht enthält nur technische Informationen über die Laufzeitumgebung und interne Details der Software. Persönliche Daten sind darin nicht enthalten.</translation>
     </message>
@@ -36,7 +36,7 @@ Der Bericht enthält nur technische Informationen über die Laufzeitumgebung und
     </message>
     <message>
         <source>(Your email is important if i need to contact you)</source>
-        <translation>(Ihre E-Mail-Adresse ist wichtig, falls wir Sie kontaktieren müssen)</translation>
+        <translation>(Wird nur verwendet, wenn wir Sie kontaktieren müssen)</translation>
     </message>
     <message>
         <source>Please describe what you were doing in the software when this error occured:</source>
@@ -107,7 +107,7 @@ Der Bericht enthält nur technische Informationen über die Laufzeitumgebung und
     </message>
     <message>
         <source>No answer from the server for %1 s.</source>
-        <translation>Seit %1 s keine Antwort vom Server.</translation>
+        <translation>Der Server hat %1 s lang nicht geantwortet.</translation>
     </message>
     <message>
         <source>Sending the report failed.</source>
@@ -179,7 +179,7 @@ Der Bericht enthält nur technische Informationen über die Laufzeitumgebung und
     </message>
     <message>
         <source>Saved a copy as %1.</source>
-        <translation>Kopie gespeichert als %1.</translation>
+        <translation>Kopie unter %1 gespeichert.</translation>
     </message>
     <message>
         <source>The file of trusted certificate authorities %1 is missing, not a regular file, or cannot be read.</source>

@@ -36,7 +36,7 @@ The report contains only technical information about the running environment and
     </message>
     <message>
         <source>(Your email is important if i need to contact you)</source>
-        <translation>(Your email address is important if we need to contact you)</translation>
+        <translation>(Used only if we need to contact you)</translation>
     </message>
     <message>
         <source>Please describe what you were doing in the software when this error occured:</source>

@@ -21,8 +21,8 @@ The report only contains technical information on the running environment and so
         <extracomment>%1 is the contact e-mail address for crash reports, %2 the product&apos;s web address.</extracomment>
         <translation>Se ha producido un error inesperado durante la ejecución del software. Le pedimos disculpas.
 
-Para ayudarnos a mejorar el software y su experiencia de uso, puede subir el archivo del informe o enviarlo a %1.
-Nota: este buzón se usa solo para este fin y no respondemos a las preguntas que se envían a esta dirección. Nuestra asistencia se ofrece a través de la página de contacto disponible en %2.
+Para ayudarnos a mejorar el software y su experiencia de uso, puede enviarnos el archivo del informe o mandarlo a %1.
+Nota: este buzón se usa solo para informes de fallos y no respondemos a las preguntas que se envían a esta dirección. Nuestra asistencia se ofrece a través de la página de contacto disponible en %2.
 
 El informe solo contiene información técnica sobre el entorno de ejecución y detalles internos del software. No incluye ningún dato personal.</translation>
     </message>
@@ -36,7 +36,7 @@ El informe solo contiene información técnica sobre el entorno de ejecución y 
     </message>
     <message>
         <source>(Your email is important if i need to contact you)</source>
-        <translation>(Su correo electrónico es importante por si necesitamos ponernos en contacto con usted)</translation>
+        <translation>(Solo se usará si necesitamos contactar con usted)</translation>
     </message>
     <message>
         <source>Please describe what you were doing in the software when this error occured:</source>
@@ -111,7 +111,7 @@ El informe solo contiene información técnica sobre el entorno de ejecución y 
     </message>
     <message>
         <source>Sending the report failed.</source>
-        <translation>Falló el envío del informe.</translation>
+        <translation>No se pudo enviar el informe.</translation>
     </message>
     <message>
         <source>The server answered with status %1.</source>

@@ -5,7 +5,7 @@
     <name>Dialog</name>
     <message>
         <source>Lumvik crash reporter</source>
-        <translation>Rapport de plantage Lumvik</translation>
+        <translation>Signalement de plantage – Lumvik</translation>
     </message>
     <message>
         <source>Program Name</source>
@@ -32,11 +32,11 @@ Le rapport contient uniquement des informations techniques sur l&apos;environnem
     </message>
     <message>
         <source>Email:</source>
-        <translation>E-mail&#xa0;:</translation>
+        <translation>Adresse e-mail&#xa0;:</translation>
     </message>
     <message>
         <source>(Your email is important if i need to contact you)</source>
-        <translation>(Votre adresse e-mail est importante si nous devons vous contacter)</translation>
+        <translation>(Utilisée uniquement si nous devons vous contacter)</translation>
     </message>
     <message>
         <source>Please describe what you were doing in the software when this error occured:</source>
@@ -107,7 +107,7 @@ Le rapport contient uniquement des informations techniques sur l&apos;environnem
     </message>
     <message>
         <source>No answer from the server for %1 s.</source>
-        <translation>Aucune réponse du serveur depuis %1 s.</translation>
+        <translation>Aucune réponse du serveur pendant %1 s.</translation>
     </message>
     <message>
         <source>Sending the report failed.</source>

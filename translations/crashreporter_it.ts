@@ -5,7 +5,7 @@
     <name>Dialog</name>
     <message>
         <source>Lumvik crash reporter</source>
-        <translation>Segnalazione errori di Lumvik</translation>
+        <translation>Segnalazione arresti anomali di Lumvik</translation>
     </message>
     <message>
         <source>Program Name</source>
@@ -21,8 +21,8 @@ The report only contains technical information on the running environment and so
         <extracomment>%1 is the contact e-mail address for crash reports, %2 the product&apos;s web address.</extracomment>
         <translation>Si è verificato un errore imprevisto durante l&apos;esecuzione del software: ce ne scusiamo.
 
-Per aiutarci a migliorare il software e la sua esperienza d&apos;uso, può caricare il file della segnalazione o inviarlo a %1.
-Nota: questa casella di posta è usata solo per questo scopo e non rispondiamo alle domande inviate a questo indirizzo. L&apos;assistenza è fornita tramite la pagina dei contatti disponibile all&apos;indirizzo %2.
+Per aiutarci a migliorare il software e la tua esperienza d&apos;uso, puoi caricare il file della segnalazione o inviarlo a %1.
+Nota: questa casella di posta è usata solo per le segnalazioni di arresto anomalo e non rispondiamo alle domande inviate a questo indirizzo. L&apos;assistenza è fornita tramite la pagina dei contatti disponibile all&apos;indirizzo %2.
 
 La segnalazione contiene solo informazioni tecniche sull&apos;ambiente di esecuzione e dettagli interni del software. Non include alcun dato personale.</translation>
     </message>
@@ -36,11 +36,11 @@ La segnalazione contiene solo informazioni tecniche sull&apos;ambiente di esecuz
     </message>
     <message>
         <source>(Your email is important if i need to contact you)</source>
-        <translation>(Il suo indirizzo e-mail è importante se dovessimo contattarla)</translation>
+        <translation>(Usato solo se dobbiamo contattarti)</translation>
     </message>
     <message>
         <source>Please describe what you were doing in the software when this error occured:</source>
-        <translation>Descriva cosa stava facendo nel software quando si è verificato questo errore:</translation>
+        <translation>Descrivi cosa stavi facendo nel software quando si è verificato questo errore:</translation>
     </message>
     <message>
         <source>Sending the report...</source>
@@ -107,7 +107,7 @@ La segnalazione contiene solo informazioni tecniche sull&apos;ambiente di esecuz
     </message>
     <message>
         <source>No answer from the server for %1 s.</source>
-        <translation>Nessuna risposta dal server da %1 s.</translation>
+        <translation>Nessuna risposta dal server per %1 s.</translation>
     </message>
     <message>
         <source>Sending the report failed.</source>
@@ -155,7 +155,7 @@ La segnalazione contiene solo informazioni tecniche sull&apos;ambiente di esecuz
     </message>
     <message>
         <source>The server seems to be down. Please send the report to %1.</source>
-        <translation>Il server sembra non disponibile. Invii la segnalazione a %1.</translation>
+        <translation>Il server sembra non disponibile. Invia la segnalazione a %1.</translation>
     </message>
     <message>
         <source>The server seems to be down. If you close this window now, the report is kept and sent later; you can also send it to %1.</source>

@@ -22,25 +22,25 @@ The report only contains technical information on the running environment and so
         <translation>ソフトウェアの実行中に予期しないエラーが発生しました。ご迷惑をおかけして申し訳ありません。
 
 ソフトウェアと使用体験の改善にご協力いただける場合は、レポートファイルをアップロードするか、%1 宛てに送信してください。
-注意: このメールアドレスはこの目的専用であり、このアドレスに送られたご質問にはお答えしていません。サポートは %2 のお問い合わせページで承っております。
+注意：このメールアドレスはクラッシュレポート専用のため、お送りいただいたご質問にはお答えしておりません。サポートは %2 のお問い合わせページで承っております。
 
 レポートには実行環境とソフトウェア内部に関する技術的な情報のみが含まれ、個人情報は一切含まれません。</translation>
     </message>
     <message>
         <source>Report file:</source>
-        <translation>レポートファイル:</translation>
+        <translation>レポートファイル：</translation>
     </message>
     <message>
         <source>Email:</source>
-        <translation>メール:</translation>
+        <translation>メール：</translation>
     </message>
     <message>
         <source>(Your email is important if i need to contact you)</source>
-        <translation>（ご連絡が必要になった場合のため、メールアドレスは重要です）</translation>
+        <translation>（ご連絡が必要な場合にのみ使用します）</translation>
     </message>
     <message>
         <source>Please describe what you were doing in the software when this error occured:</source>
-        <translation>このエラーが発生したとき、ソフトウェアで何をしていたかを説明してください:</translation>
+        <translation>このエラーが発生したとき、ソフトウェアで何をしていたかをご説明ください：</translation>
     </message>
     <message>
         <source>Sending the report...</source>
@@ -171,7 +171,7 @@ The report only contains technical information on the running environment and so
     </message>
     <message>
         <source>The server&apos;s whole answer is in the details.</source>
-        <translation>サーバーの応答全体は詳細に表示されています。</translation>
+        <translation>サーバーの応答全体は「詳細を表示...」で確認できます。</translation>
     </message>
     <message>
         <source>Saving a copy...</source>

@@ -36,7 +36,7 @@ The report only contains technical information on the running environment and so
     </message>
     <message>
         <source>(Your email is important if i need to contact you)</source>
-        <translation>(연락이 필요할 경우를 위해 이메일 주소가 중요합니다)</translation>
+        <translation>(연락이 필요한 경우에만 사용됩니다)</translation>
     </message>
     <message>
         <source>Please describe what you were doing in the software when this error occured:</source>
@@ -155,7 +155,7 @@ The report only contains technical information on the running environment and so
     </message>
     <message>
         <source>The server seems to be down. Please send the report to %1.</source>
-        <translation>서버가 다운된 것 같습니다. 보고서를 %1(으)로 보내 주십시오.</translation>
+        <translation>서버를 사용할 수 없는 것 같습니다. 보고서를 %1(으)로 보내 주십시오.</translation>
     </message>
     <message>
         <source>The server seems to be down. If you close this window now, the report is kept and sent later; you can also send it to %1.</source>
@@ -171,7 +171,7 @@ The report only contains technical information on the running environment and so
     </message>
     <message>
         <source>The server&apos;s whole answer is in the details.</source>
-        <translation>서버의 전체 응답은 자세한 내용에 있습니다.</translation>
+        <translation>서버의 전체 응답은 &apos;자세한 정보 표시...&apos;를 눌러 확인할 수 있습니다.</translation>
     </message>
     <message>
         <source>Saving a copy...</source>

@@ -22,7 +22,7 @@ The report only contains technical information on the running environment and so
         <translation>Podczas działania programu wystąpił nieoczekiwany błąd. Przepraszamy za utrudnienia.
 
 Aby pomóc nam ulepszyć program i wygodę jego używania, możesz przesłać plik raportu lub wysłać go na adres %1.
-Uwaga: ta skrzynka pocztowa służy wyłącznie do tego celu i nie odpowiadamy na pytania wysyłane na ten adres. Wsparcie udzielane jest za pośrednictwem strony kontaktowej dostępnej pod adresem %2.
+Uwaga: ta skrzynka pocztowa służy wyłącznie do raportów o awariach i nie odpowiadamy na pytania wysyłane na ten adres. Wsparcie udzielane jest za pośrednictwem strony kontaktowej dostępnej pod adresem %2.
 
 Raport zawiera wyłącznie informacje techniczne o środowisku uruchomieniowym i wewnętrznych szczegółach programu. Nie zawiera żadnych danych osobowych.</translation>
     </message>
@@ -36,11 +36,11 @@ Raport zawiera wyłącznie informacje techniczne o środowisku uruchomieniowym i
     </message>
     <message>
         <source>(Your email is important if i need to contact you)</source>
-        <translation>(Twój adres e-mail jest ważny, jeśli będziemy musieli się z Tobą skontaktować)</translation>
+        <translation>(Używany wyłącznie do kontaktu z Tobą w razie potrzeby)</translation>
     </message>
     <message>
         <source>Please describe what you were doing in the software when this error occured:</source>
-        <translation>Opisz, jakie czynności wykonywano w programie, gdy wystąpił ten błąd:</translation>
+        <translation>Opisz swoje działania w programie w chwili wystąpienia tego błędu:</translation>
     </message>
     <message>
         <source>Sending the report...</source>
@@ -91,7 +91,7 @@ Raport zawiera wyłącznie informacje techniczne o środowisku uruchomieniowym i
     </message>
     <message>
         <source>No report file at %1.</source>
-        <translation>Brak pliku raportu w %1.</translation>
+        <translation>Brak pliku raportu: %1.</translation>
     </message>
     <message>
         <source>The report file %1 changed while it was being sent.</source>
@@ -107,7 +107,7 @@ Raport zawiera wyłącznie informacje techniczne o środowisku uruchomieniowym i
     </message>
     <message>
         <source>No answer from the server for %1 s.</source>
-        <translation>Brak odpowiedzi serwera od %1 s.</translation>
+        <translation>Brak odpowiedzi serwera przez %1 s.</translation>
     </message>
     <message>
         <source>Sending the report failed.</source>

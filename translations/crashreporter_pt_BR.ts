@@ -22,7 +22,7 @@ The report only contains technical information on the running environment and so
         <translation>Ocorreu um erro inesperado durante a execução do software. Pedimos desculpas pelo ocorrido.
 
 Para nos ajudar a melhorar o software e a sua experiência, você pode enviar o arquivo de relatório ou mandá-lo para %1.
-Observação: esta caixa de e-mail é usada apenas para este fim e não respondemos a perguntas enviadas a ela. Nosso suporte é feito pela página de contato disponível em %2.
+Observação: este endereço de e-mail é usado apenas para relatórios de falhas, e não respondemos a perguntas enviadas a ele. Nosso suporte é feito pela página de contato disponível em %2.
 
 O relatório contém apenas informações técnicas sobre o ambiente de execução e detalhes internos do software. Nenhum dado pessoal é incluído.</translation>
     </message>
@@ -36,7 +36,7 @@ O relatório contém apenas informações técnicas sobre o ambiente de execuç�
     </message>
     <message>
         <source>(Your email is important if i need to contact you)</source>
-        <translation>(Seu e-mail é importante caso precisemos entrar em contato com você)</translation>
+        <translation>(Usado apenas se precisarmos entrar em contato com você)</translation>
     </message>
     <message>
         <source>Please describe what you were doing in the software when this error occured:</source>
@@ -107,7 +107,7 @@ O relatório contém apenas informações técnicas sobre o ambiente de execuç�
     </message>
     <message>
         <source>No answer from the server for %1 s.</source>
-        <translation>Sem resposta do servidor há %1 s.</translation>
+        <translation>O servidor não respondeu por %1 s.</translation>
     </message>
     <message>
         <source>Sending the report failed.</source>
@@ -155,7 +155,7 @@ O relatório contém apenas informações técnicas sobre o ambiente de execuç�
     </message>
     <message>
         <source>The server seems to be down. Please send the report to %1.</source>
-        <translation>O servidor parece estar fora do ar. Envie o relatório para %1.</translation>
+        <translation>O servidor parece estar indisponível. Envie o relatório para %1.</translation>
     </message>
     <message>
         <source>The server seems to be down. If you close this window now, the report is kept and sent later; you can also send it to %1.</source>

@@ -21,8 +21,8 @@ The report only contains technical information on the running environment and so
         <extracomment>%1 is the contact e-mail address for crash reports, %2 the product&apos;s web address.</extracomment>
         <translation>Во время работы программы произошла непредвиденная ошибка. Приносим свои извинения.
 
-Чтобы помочь нам улучшить программу и сделать работу с ней удобнее, вы можете загрузить файл отчёта или отправить его на адрес %1.
-Примечание: этот почтовый ящик используется только для этой цели, и мы не отвечаем на вопросы, присланные на этот адрес. Поддержка осуществляется через страницу контактов по адресу %2.
+Чтобы помочь нам улучшить программу и сделать работу с ней удобнее, вы можете отправить нам файл отчёта или переслать его на адрес %1.
+Примечание: этот почтовый ящик используется только для отчётов о сбоях, и мы не отвечаем на присланные на него вопросы. Поддержка осуществляется через страницу контактов по адресу %2.
 
 Отчёт содержит только техническую информацию о среде выполнения и внутреннем устройстве программы. Личные данные в него не входят.</translation>
     </message>
@@ -36,7 +36,7 @@ The report only contains technical information on the running environment and so
     </message>
     <message>
         <source>(Your email is important if i need to contact you)</source>
-        <translation>(Ваш адрес эл. почты важен, если нам понадобится связаться с вами)</translation>
+        <translation>(Используется, только если нам понадобится связаться с вами)</translation>
     </message>
     <message>
         <source>Please describe what you were doing in the software when this error occured:</source>

@@ -36,7 +36,7 @@ The report only contains technical information on the running environment and so
     </message>
     <message>
         <source>(Your email is important if i need to contact you)</source>
-        <translation>（如果我们需要与您联系，您的电子邮件地址非常重要）</translation>
+        <translation>（仅在我们需要与您联系时使用）</translation>
     </message>
     <message>
         <source>Please describe what you were doing in the software when this error occured:</source>
@@ -91,7 +91,7 @@ The report only contains technical information on the running environment and so
     </message>
     <message>
         <source>No report file at %1.</source>
-        <translation>%1 处没有报告文件。</translation>
+        <translation>找不到报告文件 %1。</translation>
     </message>
     <message>
         <source>The report file %1 changed while it was being sent.</source>
@@ -171,7 +171,7 @@ The report only contains technical information on the running environment and so
     </message>
     <message>
         <source>The server&apos;s whole answer is in the details.</source>
-        <translation>服务器的完整回复见详细信息。</translation>
+        <translation>服务器的完整响应请点击“显示详情...”查看。</translation>
     </message>
     <message>
         <source>Saving a copy...</source>
