@@ -80,7 +80,7 @@ void CrashReporterProcessTest::commandLine()
     QVERIFY(shown.value("visible").toBool());
     // The fourth argument picks the translation; English keeps the default title's words.
     QCOMPARE(shown.value("title").toString(),
-             QString(arguments.value(3) == "fr" ? "Rapport de plantage Lumvik" : "Lumvik crash reporter"));
+             QString::fromUtf8(arguments.value(3) == "fr" ? "Signalement de plantage \u2013 Lumvik" : "Lumvik crash reporter"));
     QCOMPARE(shown.value("program").toString(), program);
     QCOMPARE(shown.value("reportFile").toString(), QString("/tmp/dumps/abc.dmp"));
     QCOMPARE(shown.value("description").toString(), description);
