@@ -170,10 +170,6 @@ The report only contains technical information on the running environment and so
         <translation>伺服器似乎無法使用。請將報告寄至 %1。</translation>
     </message>
     <message>
-        <source>The file of trusted certificate authorities is missing, not a regular file, or cannot be read.</source>
-        <translation>受信任的憑證授權單位檔案不存在、不是一般檔案，或無法讀取。</translation>
-    </message>
-    <message>
         <source>The server&apos;s whole answer is in the details.</source>
         <translation>伺服器的完整回應請按「顯示詳情...」查看。</translation>
     </message>
@@ -184,6 +180,34 @@ The report only contains technical information on the running environment and so
     <message>
         <source>Saved a copy as %1.</source>
         <translation>複本已儲存為 %1。</translation>
+    </message>
+    <message>
+        <source>The file of trusted certificate authorities %1 is missing, not a regular file, or cannot be read.</source>
+        <translation>受信任的憑證授權單位檔案 %1 不存在、不是一般檔案，或無法讀取。</translation>
+    </message>
+    <message>
+        <source>The file of trusted certificate authorities %1 is larger than %2 bytes, the most that can be used.</source>
+        <translation>受信任的憑證授權單位檔案 %1 超過可使用的上限 %2 位元組。</translation>
+    </message>
+    <message>
+        <source>The file of trusted certificate authorities %1 holds no certificate in PEM form, so it cannot be used.</source>
+        <translation>受信任的憑證授權單位檔案 %1 不含 PEM 格式的憑證，因此無法使用。</translation>
+    </message>
+    <message>
+        <source>The system&apos;s trusted certificate authorities could not be used.</source>
+        <translation>無法使用系統中受信任的憑證授權單位。</translation>
+    </message>
+    <message>
+        <source>A certificate in the file of trusted certificate authorities %1 is damaged or cut short, so the file cannot be used.</source>
+        <translation>受信任的憑證授權單位檔案 %1 中有憑證已損毀或不完整，因此無法使用此檔案。</translation>
+    </message>
+    <message>
+        <source>The report was received, but today&apos;s count of reports was not updated: another program held the lock file %1 for more than %2 seconds.</source>
+        <translation>報告已送達，但今日的報告計數未更新：另一個程式佔用鎖定檔 %1 超過 %2 秒。</translation>
+    </message>
+    <message>
+        <source>The report was received, but today&apos;s count of reports was not updated: the wait for the lock file %1 was cancelled.</source>
+        <translation>報告已送達，但今日的報告計數未更新：等待鎖定檔 %1 的作業已取消。</translation>
     </message>
 </context>
 </TS>
