@@ -110,7 +110,7 @@ void DialogTest::titleTranslatedOnlyWhenLeftEmpty_data()
 {
     QTest::addColumn<QString>("setting");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("empty: the default, in French") << QString() << "Rapport de plantage Lumvik";
+    QTest::newRow("empty: the default, in French") << QString() << QString::fromUtf8("Signalement de plantage \u2013 Lumvik");
     QTest::newRow("the default's words, set: as set") << "Lumvik crash reporter" << "Lumvik crash reporter";
     QTest::newRow("a title of the deployer's: as set") << "Nordlicht Fehlerbericht" << "Nordlicht Fehlerbericht";
 }
