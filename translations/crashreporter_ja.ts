@@ -221,7 +221,7 @@ The report only contains technical information on the running environment and so
     </message>
     <message>
         <source>The start of the server&apos;s answer is in the details.</source>
-        <translation>サーバーの応答の冒頭は詳細に表示されています。</translation>
+        <translation>サーバーの応答の冒頭は「詳細を表示...」で確認できます。</translation>
     </message>
 </context>
 </TS>

@@ -221,7 +221,7 @@ The report only contains technical information on the running environment and so
     </message>
     <message>
         <source>The start of the server&apos;s answer is in the details.</source>
-        <translation>서버 응답의 앞부분은 자세한 내용에 있습니다.</translation>
+        <translation>서버 응답의 앞부분은 &apos;자세한 정보 표시...&apos;를 눌러 확인할 수 있습니다.</translation>
     </message>
 </context>
 </TS>

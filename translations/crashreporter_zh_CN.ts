@@ -216,12 +216,12 @@ The report only contains technical information on the running environment and so
     <message numerus="yes">
         <source>%n more characters of the server&apos;s answer are not shown.</source>
         <translation>
-            <numerusform>服务器回复的其余 %n 个字符未显示。</numerusform>
+            <numerusform>服务器响应的其余 %n 个字符未显示。</numerusform>
         </translation>
     </message>
     <message>
         <source>The start of the server&apos;s answer is in the details.</source>
-        <translation>服务器回复的开头见详细信息。</translation>
+        <translation>服务器响应的开头请点击“显示详情...”查看。</translation>
     </message>
 </context>
 </TS>

@@ -102,16 +102,8 @@ The report only contains technical information on the running environment and so
         <translation>無法連線到 %1。</translation>
     </message>
     <message>
-        <source>Could not connect to %1: %2.</source>
-        <translation>無法連線到 %1：%2。</translation>
-    </message>
-    <message>
         <source>The server&apos;s certificate was not accepted.</source>
         <translation>伺服器的憑證未被接受。</translation>
-    </message>
-    <message>
-        <source>The server&apos;s certificate was not accepted: %1.</source>
-        <translation>伺服器的憑證未被接受：%1。</translation>
     </message>
     <message>
         <source>No answer from the server for %1 s.</source>
@@ -120,10 +112,6 @@ The report only contains technical information on the running environment and so
     <message>
         <source>Sending the report failed.</source>
         <translation>傳送報告失敗。</translation>
-    </message>
-    <message>
-        <source>Sending the report failed: %1.</source>
-        <translation>傳送報告失敗：%1。</translation>
     </message>
     <message>
         <source>The server answered with status %1.</source>
@@ -208,6 +196,20 @@ The report only contains technical information on the running environment and so
     <message>
         <source>The report was received, but today&apos;s count of reports was not updated: the wait for the lock file %1 was cancelled.</source>
         <translation>報告已送達，但今日的報告計數未更新：等待鎖定檔 %1 的作業已取消。</translation>
+    </message>
+    <message>
+        <source>Technical detail:</source>
+        <translation>技術細節：</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n more characters of the server&apos;s answer are not shown.</source>
+        <translation>
+            <numerusform>伺服器回應的其餘 %n 個字元未顯示。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The start of the server&apos;s answer is in the details.</source>
+        <translation>伺服器回應的開頭請按「顯示詳情...」查看。</translation>
     </message>
 </context>
 </TS>
