@@ -159,15 +159,15 @@ La segnalazione contiene solo informazioni tecniche sull&apos;ambiente di esecuz
     </message>
     <message>
         <source>The server seems to be down. If you close this window now, the report is kept and sent later; you can also send it to %1.</source>
-        <translation>Il server sembra non raggiungibile. Se chiude questa finestra ora, il rapporto viene conservato e inviato più tardi; può anche inviarlo a %1.</translation>
+        <translation>Il server sembra non disponibile. Se chiudi questa finestra ora, la segnalazione viene conservata e inviata più tardi; puoi anche inviarla a %1.</translation>
     </message>
     <message>
         <source>Kept reports are in %1.</source>
-        <translation>I rapporti conservati si trovano in %1.</translation>
+        <translation>Le segnalazioni conservate si trovano in %1.</translation>
     </message>
     <message>
         <source>The report could not be kept to be sent later.</source>
-        <translation>Non è stato possibile conservare il rapporto per inviarlo più tardi.</translation>
+        <translation>Non è stato possibile conservare la segnalazione per inviarla più tardi.</translation>
     </message>
     <message>
         <source>The server&apos;s whole answer is in the details.</source>

@@ -159,7 +159,7 @@ The report only contains technical information on the running environment and so
     </message>
     <message>
         <source>The server seems to be down. If you close this window now, the report is kept and sent later; you can also send it to %1.</source>
-        <translation>서버가 다운된 것 같습니다. 지금 이 창을 닫으면 보고서가 보관되었다가 나중에 전송됩니다. 보고서를 %1(으)로 보낼 수도 있습니다.</translation>
+        <translation>서버를 사용할 수 없는 것 같습니다. 지금 이 창을 닫으면 보고서가 보관되었다가 나중에 전송됩니다. 보고서를 %1(으)로 보낼 수도 있습니다.</translation>
     </message>
     <message>
         <source>Kept reports are in %1.</source>

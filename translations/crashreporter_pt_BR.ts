@@ -159,7 +159,7 @@ O relatório contém apenas informações técnicas sobre o ambiente de execuç�
     </message>
     <message>
         <source>The server seems to be down. If you close this window now, the report is kept and sent later; you can also send it to %1.</source>
-        <translation>O servidor parece estar fora do ar. Se você fechar esta janela agora, o relatório será guardado e enviado mais tarde; você também pode enviá-lo para %1.</translation>
+        <translation>O servidor parece estar indisponível. Se você fechar esta janela agora, o relatório será guardado e enviado mais tarde; você também pode enviá-lo para %1.</translation>
     </message>
     <message>
         <source>Kept reports are in %1.</source>

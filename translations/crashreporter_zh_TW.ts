@@ -211,5 +211,17 @@ The report only contains technical information on the running environment and so
         <source>The start of the server&apos;s answer is in the details.</source>
         <translation>伺服器回應的開頭請按「顯示詳情...」查看。</translation>
     </message>
+    <message>
+        <source>The report could not be kept to be sent later.</source>
+        <translation>無法保留報告以便稍後傳送。</translation>
+    </message>
+    <message>
+        <source>The server seems to be down. If you close this window now, the report is kept and sent later; you can also send it to %1.</source>
+        <translation>伺服器似乎無法使用。若您現在關閉此視窗，報告會保留下來並於稍後傳送；您也可以將它寄至 %1。</translation>
+    </message>
+    <message>
+        <source>Kept reports are in %1.</source>
+        <translation>保留的報告位於 %1。</translation>
+    </message>
 </context>
 </TS>
