@@ -33,6 +33,18 @@ long peakKib()
 
 using Cause = transport::TransferFailure::Cause;
 
+// What every row sends: a 200 kB dump, the four fields, and a checkpoint that
+// already counts three sends today, so that a send that counted shows.
+struct Sending {
+    testsupport::TempDir dir;
+    const std::string checkpoint = dir.file("checkpoint");
+    const std::string dump = dir.file("crash.dmp");
+    const std::string before = "GBP1\n20240101\n3\n";
+    const FormFields fields{{u"prod", u"Zeph"}, {u"ver", u"1"}, {u"os", u"Linux"}, {u"comments_", u"x"}};
+
+    Sending() { testutil::writeFile(dump, "MDMP" + std::string(200000, 'd')); }
+};
+
 struct Fault {
     const char* name;
     std::vector<std::string> serverArgs; // empty: nothing listens on the port
@@ -70,13 +82,8 @@ TEST(FaultMatrix, EveryFaultEndsAsAFailureInBoundedTimeAndMemory)
         {"a negative length", {"--length", "-5", "--body", "short"}, std::nullopt, SendResult::Failed,
          Cause::ReplyIncomplete, 0, seconds(10)},
     };
-    testsupport::TempDir dir;
-    const std::string checkpoint = dir.file("checkpoint");
-    const std::string dump = dir.file("crash.dmp");
-    testutil::writeFile(dump, "MDMP" + std::string(200000, 'd'));
-    const std::string before = "GBP1\n20240101\n3\n";
+    const Sending sending;
     const long baseline = peakKib();
-    const FormFields fields{{u"prod", u"Zeph"}, {u"ver", u"1"}, {u"os", u"Linux"}, {u"comments_", u"x"}};
 
     for (const Fault& f : faults) {
         SCOPED_TRACE(f.name);
@@ -89,10 +96,10 @@ TEST(FaultMatrix, EveryFaultEndsAsAFailureInBoundedTimeAndMemory)
                 continue;
             url = server->url();
         }
-        testutil::writeFile(checkpoint, before);
-        ReportSender sender(wide(checkpoint));
+        testutil::writeFile(sending.checkpoint, sending.before);
+        ReportSender sender(wide(sending.checkpoint));
         const auto start = std::chrono::steady_clock::now();
-        const UploadResult sent = sender.send(testutil::uploadRequest(url, fields, dump, f.timeoutMs));
+        const UploadResult sent = sender.send(testutil::uploadRequest(url, sending.fields, sending.dump, f.timeoutMs));
         const auto took = std::chrono::steady_clock::now() - start;
         const TransferFailure& failure = sent.failure;
         const std::string& reply = sent.reply;
@@ -103,7 +110,7 @@ TEST(FaultMatrix, EveryFaultEndsAsAFailureInBoundedTimeAndMemory)
         EXPECT_LT(took, f.longest) << f.name;
         EXPECT_EQ(reply, "") << f.name;
         EXPECT_EQ(sender.checkpoint().sendsToday, 3) << f.name;
-        EXPECT_EQ(testutil::readFile(checkpoint), before) << f.name;
+        EXPECT_EQ(testutil::readFile(sending.checkpoint), sending.before) << f.name;
         // Generous: the reply is capped at 1 MiB and the body is streamed.
         EXPECT_LT(peakKib() - baseline, 48 * 1024) << f.name;
     }
@@ -134,22 +141,17 @@ TEST(StatusTable, EachStatusEndsAsItsResultAndCause)
     };
     testsupport::HttpTestServerProcess server({"--status-from-path", "--body", "Thanks"});
     ASSERT_TRUE(server.started());
-    testsupport::TempDir dir;
-    const std::string checkpoint = dir.file("checkpoint");
-    const std::string dump = dir.file("crash.dmp");
-    testutil::writeFile(dump, "MDMP" + std::string(200000, 'd'));
-    const std::string before = "GBP1\n20240101\n3\n";
+    const Sending sending;
     const long baseline = peakKib();
-    const FormFields fields{{u"prod", u"Zeph"}, {u"ver", u"1"}, {u"os", u"Linux"}, {u"comments_", u"x"}};
 
     for (const Row& row : rows) {
         SCOPED_TRACE(row.status);
         const bool succeeds = row.result == SendResult::Succeeded;
         const std::string url = server.url("/status/" + std::to_string(row.status));
-        testutil::writeFile(checkpoint, before);
-        ReportSender sender(wide(checkpoint));
+        testutil::writeFile(sending.checkpoint, sending.before);
+        ReportSender sender(wide(sending.checkpoint));
         const auto start = std::chrono::steady_clock::now();
-        const UploadResult sent = sender.send(testutil::uploadRequest(url, fields, dump));
+        const UploadResult sent = sender.send(testutil::uploadRequest(url, sending.fields, sending.dump));
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
 
         EXPECT_EQ(sent.result, row.result);
@@ -161,15 +163,15 @@ TEST(StatusTable, EachStatusEndsAsItsResultAndCause)
         EXPECT_EQ(sent.reply, succeeds ? "Thanks" : "");
         EXPECT_EQ(sender.checkpoint().sendsToday, succeeds ? 1 : 3);
         if (!succeeds) {
-            EXPECT_EQ(testutil::readFile(checkpoint), before);
+            EXPECT_EQ(testutil::readFile(sending.checkpoint), sending.before);
         }
         EXPECT_LT(peakKib() - baseline, 48 * 1024);
 
         // The wide adapter comes to the same, and writes the reply only on success.
-        testutil::writeFile(checkpoint, before);
-        ReportSender adapted(wide(checkpoint));
+        testutil::writeFile(sending.checkpoint, sending.before);
+        ReportSender adapted(wide(sending.checkpoint));
         std::u16string reply = u"untouched";
-        EXPECT_EQ(adapted.send(wide(url), fields, wide(dump), reply), row.result);
+        EXPECT_EQ(adapted.send(wide(url), sending.fields, wide(sending.dump), reply), row.result);
         EXPECT_EQ(reply, succeeds ? u"Thanks" : u"untouched");
     }
 }
