@@ -2,7 +2,8 @@
 # its table by hand, and configure must show it in the program's settings header, in
 # what --version prints, in the manual page and in the README's table. A renamed package's
 # manual page names that package's own paths and this build's values.
-#   cmake -DSOURCE_DIR=<project> -DBUILD_DIR=<scratch> [-DQT_MAJOR_VERSION=<5|6>] -P check_settings_table.cmake
+#   cmake -DSOURCE_DIR=<project> -DBUILD_DIR=<scratch> [-DBINARY_DIR=<the build>] [-DQT_MAJOR_VERSION=<5|6>]
+#     -P check_settings_table.cmake
 
 cmake_minimum_required(VERSION 3.25)
 if(NOT DEFINED QT_MAJOR_VERSION)
@@ -26,7 +27,22 @@ endfunction()
 
 file(REMOVE_RECURSE ${BUILD_DIR})
 set(source ${BUILD_DIR}/source)
-file(COPY ${SOURCE_DIR}/ DESTINATION ${source} PATTERN build EXCLUDE PATTERN .git EXCLUDE)
+# The project without its build folders, whatever they are called: a build inside the
+# source tree would otherwise be copied into itself.
+if(NOT DEFINED BINARY_DIR)
+  set(BINARY_DIR ${BUILD_DIR})
+endif()
+file(MAKE_DIRECTORY ${source})
+file(GLOB entries LIST_DIRECTORIES true ${SOURCE_DIR}/* ${SOURCE_DIR}/.*)
+foreach(entry IN LISTS entries)
+  get_filename_component(name ${entry} NAME)
+  string(FIND "${BINARY_DIR}/" "${entry}/" inBuild)
+  string(FIND "${BUILD_DIR}/" "${entry}/" inScratch)
+  if(name STREQUAL "build" OR name STREQUAL ".git" OR inBuild EQUAL 0 OR inScratch EQUAL 0)
+    continue()
+  endif()
+  file(COPY ${entry} DESTINATION ${source} PATTERN build EXCLUDE)
+endforeach()
 file(APPEND ${source}/cmake/DeploymentSettings.cmake [[
 crashreporter_setting(MADE_UP_SETTING "made-up default"
   DOC "a setting made up by the test, with `code` in it"
