@@ -23,7 +23,9 @@ void UnsentReport::attemptEnded(const transport::UploadResult& result)
 
 bool UnsentReport::wouldKeep() const
 {
-    return keepingOn() && last && pending::verdictOf(*last) == pending::SendVerdict::MayPass;
+    // A report tried as often as a kept one may be would be removed as soon as kept.
+    return keepingOn() && last && pending::verdictOf(*last) == pending::SendVerdict::MayPass
+           && failedAttempts < pending::Bounds::maxAttempts;
 }
 
 UnsentReport::Kept UnsentReport::keep(const std::string& dumpPath)

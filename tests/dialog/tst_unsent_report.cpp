@@ -61,6 +61,9 @@ void UnsentReportTest::decision_data()
     QTest::newRow("503, then 400") << true << std::vector{busy, ended(400, Cause::HttpStatus)} << false;
     QTest::newRow("503, then sent") << true << std::vector{busy, ended(200, Cause::None)} << false;
     QTest::newRow("400, then no connection") << true << std::vector{ended(400, Cause::HttpStatus), refused} << true;
+    const std::size_t bound = pending::Bounds::maxAttempts;
+    QTest::newRow("failed one time less than a kept report may") << true << std::vector(bound - 1, busy) << true;
+    QTest::newRow("failed as often as a kept report may") << true << std::vector(bound, busy) << false;
 }
 
 void UnsentReportTest::decision()
