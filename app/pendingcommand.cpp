@@ -56,7 +56,7 @@ std::optional<int> run(int argc, char* argv[], const Target& target)
     }
     const std::string location = pending::PendingFolder::defaultLocation(target.packageName);
     if (location.empty())
-        return refuse("no home folder, so no kept reports");
+        return 0;  // without a home the dialog keeps nothing, so nothing is left
     pending::OpenedFolder opened = pending::PendingFolder::open(location, false);
     if (opened.absent)
         return 0;

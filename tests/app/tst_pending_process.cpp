@@ -63,22 +63,26 @@ public:
 
     QStringList kept() const { return QDir(pendingFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System); }
 
-    QProcess* start(const QStringList& arguments) const
+    QProcess* start(const QStringList& arguments, bool withHome = true) const
     {
         auto* process = new QProcess;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE", "QT_QPA_PLATFORM"})
             environment.remove(name);
         environment.insert("XDG_STATE_HOME", stateHome());
+        if (!withHome) {
+            environment.remove("XDG_STATE_HOME");
+            environment.remove("HOME");
+        }
         process->setProcessEnvironment(environment);
         process->setWorkingDirectory(work.path());
         process->start(CRASHREPORTER_EXECUTABLE, arguments);
         return process;
     }
 
-    Run run(const QStringList& arguments) const
+    Run run(const QStringList& arguments, bool withHome = true) const
     {
-        std::unique_ptr<QProcess> process(start(arguments));
+        std::unique_ptr<QProcess> process(start(arguments, withHome));
         return finish(*process);
     }
 
@@ -143,12 +147,15 @@ void PendingProcessTest::answersWithoutAFolder_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QByteArray>("standardError");
-    QTest::newRow("send") << QStringList{"--send-pending"} << 0 << QByteArray();
-    QTest::newRow("discard") << QStringList{"--discard-pending"} << 0 << QByteArray();
+    QTest::addColumn<bool>("withHome");
+    QTest::newRow("send") << QStringList{"--send-pending"} << 0 << QByteArray() << true;
+    QTest::newRow("discard") << QStringList{"--discard-pending"} << 0 << QByteArray() << true;
+    // Without a home the dialog keeps nothing, so there is nothing to try again later.
+    QTest::newRow("send without a home") << QStringList{"--send-pending"} << 0 << QByteArray() << false;
     QTest::newRow("send with more") << QStringList{"--send-pending", "now"} << 1
-                                    << QByteArray("usage: crashreporter");
+                                    << QByteArray("usage: crashreporter") << true;
     QTest::newRow("discard with more") << QStringList{"--discard-pending", "-platform", "xcb"} << 1
-                                       << QByteArray("usage: crashreporter");
+                                       << QByteArray("usage: crashreporter") << true;
 }
 
 void PendingProcessTest::answersWithoutAFolder()
@@ -156,8 +163,9 @@ void PendingProcessTest::answersWithoutAFolder()
     QFETCH(QStringList, arguments);
     QFETCH(int, exitCode);
     QFETCH(QByteArray, standardError);
+    QFETCH(bool, withHome);
     const Scratch scratch;
-    const Run run = scratch.run(arguments);
+    const Run run = scratch.run(arguments, withHome);
     QCOMPARE(run.exitCode, exitCode);
     QVERIFY2(run.standardError.startsWith(standardError), run.standardError.constData());
     QCOMPARE(run.standardError.count('\n'), standardError.isEmpty() ? 0 : 1);
