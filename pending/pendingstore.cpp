@@ -248,20 +248,28 @@ bool PendingStore::keep(const std::string& dumpPath, const PendingReport& report
         || static_cast<std::uint64_t>(status.st_size) > Bounds::maxBytes)
         return false;
 
-    const std::string name = newEntryName(now);
-    const std::string temporary = newPrefix + name;
-    if (::mkdirat(folder, temporary.c_str(), 0700) != 0)
-        return false;
-    Descriptor entry(openFolderAt(folder, temporary));
-    if (!entry.valid() || !lockNow(entry.get())) {
+    // Another process tidying the folder may take a new entry for a crash's leftover in the
+    // moment between its making and its lock, and remove it: then a fresh name is tried.
+    std::string name;
+    std::string temporary;
+    Descriptor entry;
+    for (int attempt = 0; attempt < 3 && !entry.valid(); ++attempt) {
+        name = newEntryName(now);
+        temporary = newPrefix + name;
+        if (::mkdirat(folder, temporary.c_str(), 0700) != 0)
+            return false;
+        step(Step::KeepFolderMade);
+        entry.reset(openFolderAt(folder, temporary));
+        if (entry.valid() && lockNow(entry.get())) {
+            step(Step::KeepStarted);
+            if (replaceWhole(entry.get(), reportName, encodeReport(report)))
+                break;
+        }
         removeEntryFolder(temporary);
-        return false;
+        entry.reset(-1);
     }
-    step(Step::KeepStarted);
-    if (!replaceWhole(entry.get(), reportName, encodeReport(report))) {
-        removeEntryFolder(temporary);
+    if (!entry.valid())
         return false;
-    }
     step(Step::KeepReportWritten);
 
     bool renamed = ::renameat(AT_FDCWD, dumpPath.c_str(), entry.get(), dumpName) == 0;

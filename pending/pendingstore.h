@@ -26,6 +26,7 @@ struct Bounds {
 // to show that each leaves a whole state behind. Only the tests' build of this library
 // (CRASHREPORTER_PENDING_STEP_HOOK) has a hook; in the product a step is nothing.
 enum class Step {
+    KeepFolderMade,      // a temporary entry's folder exists, not yet locked
     KeepStarted,         // a temporary entry exists, empty
     KeepReportWritten,   // it holds the report's fields
     KeepDumpPlaced,      // and the dump; the original is gone when it was renamed

@@ -154,7 +154,7 @@ TEST(PendingStore, FullDiskKeepsNothing)
 TEST(PendingStore, KilledWhileKeepingLeavesAWholeState)
 {
     for (const Placement& placement : placements) {
-        for (Step step : {Step::KeepStarted, Step::KeepReportWritten, Step::KeepDumpPlaced, Step::KeepNamed,
+        for (Step step : {Step::KeepFolderMade, Step::KeepStarted, Step::KeepReportWritten, Step::KeepDumpPlaced, Step::KeepNamed,
                           Step::KeepOriginalRemoved}) {
             if (step == Step::KeepOriginalRemoved && !placement.otherFileSystem)
                 continue;  // a renamed dump has no original to remove
@@ -189,6 +189,30 @@ TEST(PendingStore, KilledWhileKeepingLeavesAWholeState)
             }
         }
     }
+}
+
+// A sender tidying the folder may take a keeper's new entry for a crash's leftover in the
+// moment before the keeper locks it; the keeper then makes another, and the report is kept.
+TEST(PendingStore, AnEntryTidiedAwayBeforeItsLockIsMadeAgain)
+{
+    testsupport::TempDir dir;
+    testsupport::TempDir dumps;
+    const std::string dump = dumps.file("t.dmp");
+    writeFile(dump, dumpBytes());
+    const std::string location = pendingtest::folderIn(dir);
+    pendingtest::openStore(location);
+    int tidied = 0;
+    pending::PendingStore store = pendingtest::openStore(location, nullptr, [&](Step step) {
+        if (step == Step::KeepFolderMade && tidied++ == 0)
+            pendingtest::openStore(location).tidy(now);
+    });
+
+    ASSERT_TRUE(store.keep(dump, pendingtest::sampleReport(dump), now));
+    EXPECT_EQ(tidied, 2) << "the first entry was not tidied away, so the retry was not shown";
+    const std::vector<std::string> entries = store.entries();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(namesIn(location), entries);
+    EXPECT_EQ(readFile(location + "/" + entries[0] + "/dump"), dumpBytes());
 }
 
 TEST(PendingStore, DamagedEntriesAreRemovedWithOneLine)
