@@ -3,10 +3,6 @@
 #include <QByteArray>
 #include <QString>
 
-// How the dump goes on the wire: as it is, or as a gzip stream prepared while the user
-// types.
-enum class ReportCompression { None, Gzip };
-
 // The deployment settings that the dialog shows and uploads with. The program fills
 // them from the values fixed into its build (the settings table's DIALOG column,
 // cmake/DeploymentSettings.cmake); the dialog keeps a copy for its whole life.
@@ -19,5 +15,5 @@ struct DialogSettings {
     QString contactEmailAddress;  // inside the intro text
     QString productWebAddress;    // inside the intro text
     QByteArray pendingFolder;     // where a report that could not be sent is kept; empty: never kept
-    ReportCompression reportCompression = ReportCompression::None;
+    QString reportCompression;    // "gzip": the dump goes as a gzip stream; else as it is
 };

@@ -234,7 +234,7 @@ bool ZephCrashReporter::busy() const
 void ZephCrashReporter::startPreparation()
 {
     // Only a report that may be uploaded, once.
-    if (preparation || settings.reportCompression != ReportCompression::Gzip || !form->uploadButton->isEnabled()
+    if (preparation || settings.reportCompression != QLatin1String("gzip") || !form->uploadButton->isEnabled()
         || !dump.hasId())
         return;
     QString cacheFolder = QCoreApplication::applicationName();
