@@ -340,6 +340,12 @@ void ZephCrashReporter::startUpload()
     // Read by its own bytes, and sent under its path.
     request.file.path = dump.path().toStdString();
     request.file.fileName = request.file.path;
+    // Its gzip stream in its place, when one was made; the copy lives as long as the dialog.
+    if (preparation && preparation->hasEnded() && preparation->prepared().copy) {
+        request.file.path = preparation->prepared().copy->path();
+        request.file.fileName += transport::compressedReportSuffix;
+        request.file.contentType = transport::compressedReportContentType;
+    }
     unsent->attemptStarted(request.fields);
 
     auto upload = std::make_unique<SendTask>(std::move(request));
