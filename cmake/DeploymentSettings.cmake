@@ -79,6 +79,12 @@ crashreporter_setting(KEEP_UNSENT_REPORTS OFF
   TYPE BOOL
   VERSION "Keep unsent reports" VERSION_CHANGED
   SEE docs/pending-reports.md)
+crashreporter_setting(REPORT_COMPRESSION "none"
+  DOC "`gzip`: the dump is compressed while the user types and sent as a gzip stream (`<dump path>.gz`, `application/gzip`), or as it is when it would not shrink or compressing fails; `none`: sent as it is"
+  CHECK crashreporter_check_report_compression
+  PROGRAM DIALOG reportCompression
+  VERSION "Report compression" VERSION_CHANGED
+  SEE docs/collector.md)
 crashreporter_setting(REPORT_SERVER_CA_SOURCE ""
   DOC "a PEM bundle on the build machine that `cmake --install` and the package put at `REPORT_SERVER_CA_FILE`"
   CHECK crashreporter_check_ca_source

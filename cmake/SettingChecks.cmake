@@ -41,6 +41,13 @@ function(crashreporter_check_on_off label value)
   endif()
 endfunction()
 
+# One codec, which every collector's stack decodes with what it has.
+function(crashreporter_check_report_compression label value)
+  if(NOT value MATCHES "^(none|gzip)$")
+    message(FATAL_ERROR "${label} must be none or gzip, not \"${value}\"")
+  endif()
+endfunction()
+
 function(crashreporter_check_not_blank label value)
   string(STRIP "${value}" stripped)
   if(stripped STREQUAL "")

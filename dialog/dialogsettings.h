@@ -15,4 +15,5 @@ struct DialogSettings {
     QString contactEmailAddress;  // inside the intro text
     QString productWebAddress;    // inside the intro text
     QByteArray pendingFolder;     // where a report that could not be sent is kept; empty: never kept
+    QString reportCompression;    // "gzip": the dump goes as a gzip stream; else as it is
 };

@@ -2,6 +2,7 @@
 
 #include "dialog/copytask.h"
 #include "dialog/failuredetails.h"
+#include "dialog/preparetask.h"
 #include "dialog/replybox.h"
 #include "dialog/sendtask.h"
 #include "dialog/shownvalue.h"
@@ -22,6 +23,7 @@
 #include <QKeyEvent>
 #include <QLayout>
 #include <QMessageBox>
+#include <QShowEvent>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -30,6 +32,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <utility>
 #include <string>
 
@@ -89,6 +92,14 @@ QString countNote(transport::Recording recording)
     return QString();
 }
 
+// Two notes for one details text, either of them possibly empty.
+QString joinedNotes(const QString& first, const QString& second)
+{
+    if (first.isEmpty() || second.isEmpty())
+        return first + second;
+    return first + QLatin1String("\n\n") + second;
+}
+
 }  // namespace
 
 ZephCrashReporter::ZephCrashReporter(const QString& productName, const QString& productVersion,
@@ -145,8 +156,9 @@ ZephCrashReporter::~ZephCrashReporter()
     // The owner waits for the task's thread, however long its work takes to stop: so
     // no thread outlives the dialog, nor main's libcurl state after it, and none still
     // reads the dump or writes the checkpoint file when the dump goes. A copy cut short
-    // removes its partial file first.
+    // removes its partial file first, and the compressed copy goes with its task.
     task.reset();
+    preparation.reset();
     // The dump goes whether or not it was sent, unless it was kept to be sent later;
     // there is nobody left to tell if that fails.
     if (!kept)
@@ -164,6 +176,11 @@ void ZephCrashReporter::reject()
         task.reset();  // cancels and waits; the outcome is told to nobody
         taskEnded();
         keepIfAsked();  // the upload thread has let go of the dump
+    }
+    if (waitingForPreparation) {
+        waitingForPreparation = false;
+        preparation.reset();  // within a piece of compressing
+        taskEnded();
     }
 }
 
@@ -184,7 +201,7 @@ void ZephCrashReporter::keepIfAsked()
 
 void ZephCrashReporter::keyPressEvent(QKeyEvent* event)
 {
-    if (taskRunning() && event->matches(QKeySequence::Cancel)) {
+    if (busy() && event->matches(QKeySequence::Cancel)) {
         on_cancelButton_clicked();
         return;
     }
@@ -198,9 +215,79 @@ void ZephCrashReporter::showProgressRow()
         form->cancelButton->setFocus();
 }
 
+void ZephCrashReporter::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    startPreparation();
+}
+
 bool ZephCrashReporter::taskRunning() const
 {
     return task && !task->hasEnded();
+}
+
+bool ZephCrashReporter::busy() const
+{
+    return taskRunning() || waitingForPreparation;
+}
+
+void ZephCrashReporter::startPreparation()
+{
+    // Only a report that may be uploaded, once.
+    if (preparation || settings.reportCompression != QLatin1String("gzip") || !form->uploadButton->isEnabled()
+        || !dump.hasId())
+        return;
+    QString cacheFolder = QCoreApplication::applicationName();
+    if (cacheFolder.isEmpty())
+        cacheFolder = QStringLiteral("crashreporter");
+    preparation = std::make_unique<PrepareTask>(dump.path().toStdString(), QFile::encodeName(cacheFolder).toStdString());
+    connect(preparation.get(), &BackgroundTask::progressed, this, &ZephCrashReporter::showPreparationProgress);
+    connect(preparation.get(), &PrepareTask::ended, this, &ZephCrashReporter::preparationEnded);
+    preparation->start();
+}
+
+bool ZephCrashReporter::preparing() const
+{
+    return preparation && !preparation->hasEnded();
+}
+
+void ZephCrashReporter::preparationEnded()
+{
+    if (!waitingForPreparation)
+        return;
+    waitingForPreparation = false;
+    startUpload();
+}
+
+void ZephCrashReporter::showPreparationProgress(quint64 read, quint64 total)
+{
+    if (waitingForPreparation)
+        form->uploadProgress->setValue(int(std::min(read, total) * 1000 / total));
+}
+
+QString ZephCrashReporter::compressionNote() const
+{
+    if (!preparation || !preparation->hasEnded())
+        return QString();
+    using Outcome = compression::GzipResult::Outcome;
+    using Step = compression::GzipResult::Step;
+    const compression::PreparedDump& prepared = preparation->prepared();
+    const QString folder = QDir::toNativeSeparators(QFile::decodeName(QByteArray::fromStdString(prepared.folder)));
+    const QString reason = QString::fromLocal8Bit(std::strerror(prepared.result.error));
+    switch (prepared.result.outcome) {
+    case Outcome::DiskNearlyFull:
+        return tr("The report was not compressed: the disk that holds %1 is nearly full.").arg(folder);
+    case Outcome::Failed:
+        if (prepared.result.step == Step::ReadDump)
+            return tr("The report was not compressed: the report file could not be read (%1).").arg(reason);
+        return tr("The report was not compressed: no compressed copy could be written in %1 (%2).")
+            .arg(folder, reason);
+    case Outcome::Compressed:
+    case Outcome::NotWorthIt:  // it is sent as it is by design
+    case Outcome::Cancelled:
+        break;
+    }
+    return QString();
 }
 
 void ZephCrashReporter::on_pushButtonDelete_clicked()
@@ -227,8 +314,21 @@ void ZephCrashReporter::on_pushButtonVisitSR_clicked()
 
 void ZephCrashReporter::on_uploadButton_clicked()
 {
-    if (taskRunning())
+    if (busy())
         return;  // one upload or copy at a time
+    startPreparation();  // when the window was never shown
+    if (!preparing()) {
+        showBusy(*form->uploadButton, tr("Sending the report..."));
+        startUpload();
+        return;
+    }
+    // Sent once its compressed copy is done; Cancel and Close act as during the upload.
+    waitingForPreparation = true;
+    showBusy(*form->uploadButton, tr("Preparing the report..."));
+}
+
+void ZephCrashReporter::startUpload()
+{
     const QString comments =
         form->lineEditEmail->text() + QLatin1Char('\n') + form->descriptionTextEdit->toPlainText();
 
@@ -240,17 +340,27 @@ void ZephCrashReporter::on_uploadButton_clicked()
     // Read by its own bytes, and sent under its path.
     request.file.path = dump.path().toStdString();
     request.file.fileName = request.file.path;
+    // Its gzip stream in its place, when one was made; the copy lives as long as the dialog.
+    if (preparation && preparation->hasEnded() && preparation->prepared().copy) {
+        request.file.path = preparation->prepared().copy->path();
+        request.file.fileName += transport::compressedReportSuffix;
+        request.file.contentType = transport::compressedReportContentType;
+    }
     unsent->attemptStarted(request.fields);
 
     auto upload = std::make_unique<SendTask>(std::move(request));
     connect(upload.get(), &BackgroundTask::progressed, this, &ZephCrashReporter::showUploadProgress);
     connect(upload.get(), &SendTask::ended, this, &ZephCrashReporter::sendEnded);
-    startTask(std::move(upload), *form->uploadButton, tr("Sending the report..."));
+    form->uploadStatus->setText(tr("Sending the report..."));
+    form->uploadProgress->setRange(0, 1000);
+    form->uploadProgress->setValue(0);
+    task = std::move(upload);  // the last one, ended, goes here
+    task->start();
 }
 
 void ZephCrashReporter::on_saveCopyButton_clicked()
 {
-    if (taskRunning())
+    if (busy())
         return;
     // The dump goes when the dialog closes; after a failed upload this keeps it within reach.
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -271,7 +381,13 @@ void ZephCrashReporter::on_saveCopyButton_clicked()
 void ZephCrashReporter::startTask(std::unique_ptr<BackgroundTask> started, QPushButton& starter,
                                   const QString& status)
 {
+    showBusy(starter, status);
     task = std::move(started);  // the last one, ended, goes here
+    task->start();
+}
+
+void ZephCrashReporter::showBusy(QPushButton& starter, const QString& status)
+{
     taskStarter = &starter;
     starterHadFocus = starter.hasFocus();
     // Disabled with the focus, the button would pass it on to "Close", and Return with it.
@@ -291,11 +407,17 @@ void ZephCrashReporter::startTask(std::unique_ptr<BackgroundTask> started, QPush
     form->uploadProgress->setValue(0);
     form->cancelButton->setEnabled(true);
     progressDelay.start();
-    task->start();
 }
 
 void ZephCrashReporter::on_cancelButton_clicked()
 {
+    if (waitingForPreparation) {
+        // The upload that was asked for is called off; the copy goes on being made for
+        // the next one.
+        waitingForPreparation = false;
+        taskEnded();
+        return;
+    }
     if (!taskRunning())
         return;
     task->cancel();
@@ -328,7 +450,8 @@ void ZephCrashReporter::sendEnded(const transport::UploadResult& result)
 
     if (result.result == transport::SendResult::Succeeded) {
         form->saveCopyButton->hide();
-        ReplyBox box(tr("Report upload"), textFromUtf8(result.reply), this, countNote(result.recording));
+        ReplyBox box(tr("Report upload"), textFromUtf8(result.reply), this,
+                     joinedNotes(countNote(result.recording), compressionNote()));
         box.exec();
         form->uploadButton->setEnabled(false);
     } else {
@@ -346,7 +469,7 @@ void ZephCrashReporter::sendEnded(const transport::UploadResult& result)
         if (wouldKeep)
             details += (details.isEmpty() ? QString() : QStringLiteral("\n"))
                        + tr("Kept reports are in %1.").arg(QDir::toNativeSeparators(unsent->folderShown()));
-        box.setDetailedText(details);
+        box.setDetailedText(joinedNotes(details, compressionNote()));
         box.exec();
     }
 }

@@ -14,6 +14,7 @@ namespace Ui {
 class Dialog;
 }
 class BackgroundTask;
+class PrepareTask;
 class QPushButton;
 class UnsentReport;
 struct CopyOutcome;
@@ -40,6 +41,8 @@ public:
 protected:
     // Escape during an upload or a copy cancels it rather than closing the dialog.
     void keyPressEvent(QKeyEvent* event) override;
+    // The dump's compressed copy is begun once the report shows.
+    void showEvent(QShowEvent* event) override;
 
 private slots:
     void on_pushButtonDelete_clicked();
@@ -52,9 +55,20 @@ private slots:
 private:
     void showProgressRow();
     bool taskRunning() const;
+    // An upload or a copy runs, or an upload waits for the dump's compressed copy.
+    bool busy() const;
     // Runs the task in the progress row, with the other action's button disabled.
     void startTask(std::unique_ptr<BackgroundTask> started, QPushButton& starter, const QString& status);
+    // The progress row for what the starter began, with the actions disabled.
+    void showBusy(QPushButton& starter, const QString& status);
     void taskEnded();
+    void startPreparation();
+    bool preparing() const;
+    void preparationEnded();
+    void showPreparationProgress(quint64 read, quint64 total);
+    void startUpload();
+    // Why the dump went as it is, when compressing it failed; empty otherwise.
+    QString compressionNote() const;
     void showUploadProgress(quint64 sent, quint64 total);
     void showCopyProgress(quint64 copied, quint64 total);
     void sendEnded(const transport::UploadResult& result);
@@ -78,6 +92,9 @@ private:
     // The running upload or copy, or the last one until the next begins; one runs at a
     // time, and its owner waits for it.
     std::unique_ptr<BackgroundTask> task;
+    // The dump's compressed copy, in the making or made; it goes with the dialog.
+    std::unique_ptr<PrepareTask> preparation;
+    bool waitingForPreparation = false;  // "Upload" was pressed before it was done
     QTimer progressDelay;          // quick ones finish before any progress shows
     QPushButton* taskStarter = nullptr;  // the button that started the task, given back the focus
     bool starterHadFocus = false;

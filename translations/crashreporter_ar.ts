@@ -228,5 +228,21 @@ The report only contains technical information on the running environment and so
         <source>The start of the server&apos;s answer is in the details.</source>
         <translation>بداية ردّ الخادم موجودة في التفاصيل.</translation>
     </message>
+    <message>
+        <source>The report was not compressed: the disk that holds %1 is nearly full.</source>
+        <translation>لم يُضغط التقرير: القرص الذي يحوي %1 ممتلئ تقريبًا.</translation>
+    </message>
+    <message>
+        <source>The report was not compressed: the report file could not be read (%1).</source>
+        <translation>لم يُضغط التقرير: تعذّرت قراءة ملف التقرير (%1).</translation>
+    </message>
+    <message>
+        <source>The report was not compressed: no compressed copy could be written in %1 (%2).</source>
+        <translation>لم يُضغط التقرير: تعذّرت كتابة نسخة مضغوطة في %1 (%2).</translation>
+    </message>
+    <message>
+        <source>Preparing the report...</source>
+        <translation>جارٍ تجهيز التقرير...</translation>
+    </message>
 </context>
 </TS>

@@ -224,5 +224,21 @@ Der Bericht enthält nur technische Informationen über die Laufzeitumgebung und
         <source>The start of the server&apos;s answer is in the details.</source>
         <translation>Der Anfang der Antwort des Servers steht in den Details.</translation>
     </message>
+    <message>
+        <source>The report was not compressed: the disk that holds %1 is nearly full.</source>
+        <translation>Der Bericht wurde nicht komprimiert: Der Datenträger, auf dem %1 liegt, ist fast voll.</translation>
+    </message>
+    <message>
+        <source>The report was not compressed: the report file could not be read (%1).</source>
+        <translation>Der Bericht wurde nicht komprimiert: Die Berichtsdatei konnte nicht gelesen werden (%1).</translation>
+    </message>
+    <message>
+        <source>The report was not compressed: no compressed copy could be written in %1 (%2).</source>
+        <translation>Der Bericht wurde nicht komprimiert: In %1 konnte keine komprimierte Kopie geschrieben werden (%2).</translation>
+    </message>
+    <message>
+        <source>Preparing the report...</source>
+        <translation>Bericht wird vorbereitet...</translation>
+    </message>
 </context>
 </TS>

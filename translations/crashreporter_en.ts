@@ -224,5 +224,21 @@ The report contains only technical information about the running environment and
         <source>The start of the server&apos;s answer is in the details.</source>
         <translation>The start of the server&apos;s answer is in the details.</translation>
     </message>
+    <message>
+        <source>The report was not compressed: the disk that holds %1 is nearly full.</source>
+        <translation>The report was not compressed: the disk that holds %1 is nearly full.</translation>
+    </message>
+    <message>
+        <source>The report was not compressed: the report file could not be read (%1).</source>
+        <translation>The report was not compressed: the report file could not be read (%1).</translation>
+    </message>
+    <message>
+        <source>The report was not compressed: no compressed copy could be written in %1 (%2).</source>
+        <translation>The report was not compressed: no compressed copy could be written in %1 (%2).</translation>
+    </message>
+    <message>
+        <source>Preparing the report...</source>
+        <translation>Preparing the report...</translation>
+    </message>
 </context>
 </TS>

@@ -224,5 +224,21 @@ El informe solo contiene información técnica sobre el entorno de ejecución y 
         <source>The start of the server&apos;s answer is in the details.</source>
         <translation>El comienzo de la respuesta del servidor está en los detalles.</translation>
     </message>
+    <message>
+        <source>The report was not compressed: the disk that holds %1 is nearly full.</source>
+        <translation>El informe no se ha comprimido: el disco que contiene %1 está casi lleno.</translation>
+    </message>
+    <message>
+        <source>The report was not compressed: the report file could not be read (%1).</source>
+        <translation>El informe no se ha comprimido: no se ha podido leer el archivo del informe (%1).</translation>
+    </message>
+    <message>
+        <source>The report was not compressed: no compressed copy could be written in %1 (%2).</source>
+        <translation>El informe no se ha comprimido: no se ha podido escribir una copia comprimida en %1 (%2).</translation>
+    </message>
+    <message>
+        <source>Preparing the report...</source>
+        <translation>Preparando el informe...</translation>
+    </message>
 </context>
 </TS>

@@ -224,5 +224,21 @@ Le rapport contient uniquement des informations techniques sur l&apos;environnem
         <source>The start of the server&apos;s answer is in the details.</source>
         <translation>Le début de la réponse du serveur figure dans les détails.</translation>
     </message>
+    <message>
+        <source>The report was not compressed: the disk that holds %1 is nearly full.</source>
+        <translation>Le rapport n&apos;a pas été compressé&#xa0;: le disque qui contient %1 est presque plein.</translation>
+    </message>
+    <message>
+        <source>The report was not compressed: the report file could not be read (%1).</source>
+        <translation>Le rapport n&apos;a pas été compressé&#xa0;: le fichier du rapport n&apos;a pas pu être lu (%1).</translation>
+    </message>
+    <message>
+        <source>The report was not compressed: no compressed copy could be written in %1 (%2).</source>
+        <translation>Le rapport n&apos;a pas été compressé&#xa0;: aucune copie compressée n&apos;a pu être écrite dans %1 (%2).</translation>
+    </message>
+    <message>
+        <source>Preparing the report...</source>
+        <translation>Préparation du rapport...</translation>
+    </message>
 </context>
 </TS>

@@ -224,5 +224,21 @@ La segnalazione contiene solo informazioni tecniche sull&apos;ambiente di esecuz
         <source>The start of the server&apos;s answer is in the details.</source>
         <translation>L&apos;inizio della risposta del server è nei dettagli.</translation>
     </message>
+    <message>
+        <source>The report was not compressed: the disk that holds %1 is nearly full.</source>
+        <translation>La segnalazione non è stata compressa: il disco che contiene %1 è quasi pieno.</translation>
+    </message>
+    <message>
+        <source>The report was not compressed: the report file could not be read (%1).</source>
+        <translation>La segnalazione non è stata compressa: impossibile leggere il file della segnalazione (%1).</translation>
+    </message>
+    <message>
+        <source>The report was not compressed: no compressed copy could be written in %1 (%2).</source>
+        <translation>La segnalazione non è stata compressa: impossibile scrivere una copia compressa in %1 (%2).</translation>
+    </message>
+    <message>
+        <source>Preparing the report...</source>
+        <translation>Preparazione della segnalazione...</translation>
+    </message>
 </context>
 </TS>

@@ -223,5 +223,21 @@ The report only contains technical information on the running environment and so
         <source>The start of the server&apos;s answer is in the details.</source>
         <translation>サーバーの応答の冒頭は「詳細を表示...」で確認できます。</translation>
     </message>
+    <message>
+        <source>The report was not compressed: the disk that holds %1 is nearly full.</source>
+        <translation>レポートは圧縮されませんでした: %1 のあるディスクがほぼいっぱいです。</translation>
+    </message>
+    <message>
+        <source>The report was not compressed: the report file could not be read (%1).</source>
+        <translation>レポートは圧縮されませんでした: レポートファイルを読み取れませんでした (%1)。</translation>
+    </message>
+    <message>
+        <source>The report was not compressed: no compressed copy could be written in %1 (%2).</source>
+        <translation>レポートは圧縮されませんでした: %1 に圧縮したコピーを書き込めませんでした (%2)。</translation>
+    </message>
+    <message>
+        <source>Preparing the report...</source>
+        <translation>レポートを準備しています...</translation>
+    </message>
 </context>
 </TS>

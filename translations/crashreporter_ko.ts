@@ -223,5 +223,21 @@ The report only contains technical information on the running environment and so
         <source>The start of the server&apos;s answer is in the details.</source>
         <translation>서버 응답의 앞부분은 &apos;자세한 정보 표시...&apos;를 눌러 확인할 수 있습니다.</translation>
     </message>
+    <message>
+        <source>The report was not compressed: the disk that holds %1 is nearly full.</source>
+        <translation>보고서를 압축하지 않았습니다: %1이(가) 있는 디스크가 거의 가득 찼습니다.</translation>
+    </message>
+    <message>
+        <source>The report was not compressed: the report file could not be read (%1).</source>
+        <translation>보고서를 압축하지 않았습니다: 보고서 파일을 읽을 수 없습니다 (%1).</translation>
+    </message>
+    <message>
+        <source>The report was not compressed: no compressed copy could be written in %1 (%2).</source>
+        <translation>보고서를 압축하지 않았습니다: %1에 압축된 사본을 쓸 수 없습니다 (%2).</translation>
+    </message>
+    <message>
+        <source>Preparing the report...</source>
+        <translation>보고서를 준비하는 중...</translation>
+    </message>
 </context>
 </TS>

@@ -225,5 +225,21 @@ Raport zawiera wyłącznie informacje techniczne o środowisku uruchomieniowym i
         <source>The start of the server&apos;s answer is in the details.</source>
         <translation>Początek odpowiedzi serwera znajduje się w szczegółach.</translation>
     </message>
+    <message>
+        <source>The report was not compressed: the disk that holds %1 is nearly full.</source>
+        <translation>Raport nie został skompresowany: dysk, na którym znajduje się %1, jest prawie pełny.</translation>
+    </message>
+    <message>
+        <source>The report was not compressed: the report file could not be read (%1).</source>
+        <translation>Raport nie został skompresowany: nie można odczytać pliku raportu (%1).</translation>
+    </message>
+    <message>
+        <source>The report was not compressed: no compressed copy could be written in %1 (%2).</source>
+        <translation>Raport nie został skompresowany: nie można zapisać skompresowanej kopii w %1 (%2).</translation>
+    </message>
+    <message>
+        <source>Preparing the report...</source>
+        <translation>Przygotowywanie raportu...</translation>
+    </message>
 </context>
 </TS>

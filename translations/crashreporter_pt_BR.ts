@@ -224,5 +224,21 @@ O relatório contém apenas informações técnicas sobre o ambiente de execuç�
         <source>The start of the server&apos;s answer is in the details.</source>
         <translation>O início da resposta do servidor está nos detalhes.</translation>
     </message>
+    <message>
+        <source>The report was not compressed: the disk that holds %1 is nearly full.</source>
+        <translation>O relatório não foi compactado: o disco que contém %1 está quase cheio.</translation>
+    </message>
+    <message>
+        <source>The report was not compressed: the report file could not be read (%1).</source>
+        <translation>O relatório não foi compactado: não foi possível ler o arquivo do relatório (%1).</translation>
+    </message>
+    <message>
+        <source>The report was not compressed: no compressed copy could be written in %1 (%2).</source>
+        <translation>O relatório não foi compactado: não foi possível gravar uma cópia compactada em %1 (%2).</translation>
+    </message>
+    <message>
+        <source>Preparing the report...</source>
+        <translation>Preparando o relatório...</translation>
+    </message>
 </context>
 </TS>

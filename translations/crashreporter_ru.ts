@@ -225,5 +225,21 @@ The report only contains technical information on the running environment and so
         <source>The start of the server&apos;s answer is in the details.</source>
         <translation>Начало ответа сервера приведено в подробностях.</translation>
     </message>
+    <message>
+        <source>The report was not compressed: the disk that holds %1 is nearly full.</source>
+        <translation>Отчёт не сжат: диск, на котором находится %1, почти заполнен.</translation>
+    </message>
+    <message>
+        <source>The report was not compressed: the report file could not be read (%1).</source>
+        <translation>Отчёт не сжат: не удалось прочитать файл отчёта (%1).</translation>
+    </message>
+    <message>
+        <source>The report was not compressed: no compressed copy could be written in %1 (%2).</source>
+        <translation>Отчёт не сжат: не удалось записать сжатую копию в %1 (%2).</translation>
+    </message>
+    <message>
+        <source>Preparing the report...</source>
+        <translation>Подготовка отчёта...</translation>
+    </message>
 </context>
 </TS>

@@ -223,5 +223,21 @@ The report only contains technical information on the running environment and so
         <source>The start of the server&apos;s answer is in the details.</source>
         <translation>服务器响应的开头请点击“显示详情...”查看。</translation>
     </message>
+    <message>
+        <source>The report was not compressed: the disk that holds %1 is nearly full.</source>
+        <translation>报告未压缩：%1 所在的磁盘几乎已满。</translation>
+    </message>
+    <message>
+        <source>The report was not compressed: the report file could not be read (%1).</source>
+        <translation>报告未压缩：无法读取报告文件（%1）。</translation>
+    </message>
+    <message>
+        <source>The report was not compressed: no compressed copy could be written in %1 (%2).</source>
+        <translation>报告未压缩：无法在 %1 中写入压缩副本（%2）。</translation>
+    </message>
+    <message>
+        <source>Preparing the report...</source>
+        <translation>正在准备报告...</translation>
+    </message>
 </context>
 </TS>

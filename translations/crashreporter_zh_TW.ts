@@ -223,5 +223,21 @@ The report only contains technical information on the running environment and so
         <source>Kept reports are in %1.</source>
         <translation>保留的報告位於 %1。</translation>
     </message>
+    <message>
+        <source>The report was not compressed: the disk that holds %1 is nearly full.</source>
+        <translation>報告未壓縮：%1 所在的磁碟幾乎已滿。</translation>
+    </message>
+    <message>
+        <source>The report was not compressed: the report file could not be read (%1).</source>
+        <translation>報告未壓縮：無法讀取報告檔案（%1）。</translation>
+    </message>
+    <message>
+        <source>The report was not compressed: no compressed copy could be written in %1 (%2).</source>
+        <translation>報告未壓縮：無法在 %1 中寫入壓縮副本（%2）。</translation>
+    </message>
+    <message>
+        <source>Preparing the report...</source>
+        <translation>正在準備報告...</translation>
+    </message>
 </context>
 </TS>

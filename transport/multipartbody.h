@@ -23,6 +23,9 @@ inline constexpr char osFieldName[] = "os";
 inline constexpr char commentsFieldName[] = "comments_";
 inline constexpr char reportFilePartName[] = "upload_file_minidump";
 inline constexpr char reportContentType[] = "application/octet-stream";
+// A report sent as the gzip stream of its dump: its filename ends thus, and its type.
+inline constexpr char compressedReportSuffix[] = ".gz";
+inline constexpr char compressedReportContentType[] = "application/gzip";
 
 // What the user's report says, in UTF-8.
 struct ReportValues {

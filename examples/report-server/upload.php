@@ -72,6 +72,29 @@ function privateDefaultStore(): ?string
     return $store;
 }
 
+// True when the file is one gzip stream that decompresses to its end: read and
+// inflated in small pieces, so that memory stays flat whatever it decompresses to.
+function isWholeGzipStream(string $path): bool
+{
+    $file = @fopen($path, 'rb');
+    $inflater = inflate_init(ZLIB_ENCODING_GZIP);
+    if ($file === false || $inflater === false) {
+        return false;
+    }
+    $ended = false;
+    while (!$ended && ($piece = fread($file, 8192)) !== false && $piece !== '') {
+        if (@inflate_add($inflater, $piece, ZLIB_SYNC_FLUSH) === false) {
+            fclose($file);
+            return false;
+        }
+        $ended = inflate_get_status($inflater) === ZLIB_STREAM_END;
+    }
+    // Nothing may follow the stream's end.
+    $trailing = $ended ? fread($file, 1) : '';
+    fclose($file);
+    return $ended && ($trailing === '' || $trailing === false);
+}
+
 if (($_SERVER['REQUEST_METHOD'] ?? '') !== 'POST') {
     answer(405, 'Reports are sent with POST.');
 }
@@ -82,6 +105,14 @@ if (!is_array($dump) || is_array($dump['error'])) {
 }
 if ($dump['error'] !== UPLOAD_ERR_OK) {
     answer(400, 'The dump file did not arrive whole (upload error ' . $dump['error'] . ').');
+}
+
+// A client built to compress sends the gzip stream of the dump (type application/gzip,
+// its filename ending in .gz); it is stored as it came, once it has been read to its
+// end. Every other dump is stored as it is.
+$compressed = strtolower(trim((string)$dump['type'])) === 'application/gzip';
+if ($compressed && !isWholeGzipStream($dump['tmp_name'])) {
+    answer(400, 'The dump file is not a whole gzip stream.');
 }
 
 // Kept outside the served folder, so received reports are never handed out again.
@@ -103,8 +134,8 @@ $folder = $store . '/' . $id;
 if (!@mkdir($folder, 0700)) {
     failStoring(null);
 }
-if (!@move_uploaded_file($dump['tmp_name'], $folder . '/upload_file_minidump.dmp')
-    || filesize($folder . '/upload_file_minidump.dmp') !== $dump['size']) {
+$stored = $folder . ($compressed ? '/upload_file_minidump.dmp.gz' : '/upload_file_minidump.dmp');
+if (!@move_uploaded_file($dump['tmp_name'], $stored) || filesize($stored) !== $dump['size']) {
     failStoring($folder);
 }
 

@@ -33,6 +33,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -128,6 +129,14 @@ private:
             child<QPushButton>(dialog, "uploadButton")->click();
         } else if (verb == QLatin1String("wait-progress")) {
             waitFor([this] { return child<QWidget>(dialog, "cancelButton")->isVisible(); }, [] {});
+            return;
+        } else if (verb == QLatin1String("wait-status")) {
+            waitFor(
+                [this, argument] {
+                    return child<QWidget>(dialog, "cancelButton")->isVisible()
+                           && child<QLabel>(dialog, "uploadStatus")->text() == argument;
+                },
+                [] {});
             return;
         } else if (verb == QLatin1String("wait-box")) {
             waitFor([this] { return !watcher.seen.isEmpty() && !QApplication::activeModalWidget(); }, [] {});
