@@ -2,9 +2,11 @@
 """A loopback relay that forwards each direction of every connection at a fixed rate,
 as a home or mobile uplink would: client -> 127.0.0.1:LISTEN -> 127.0.0.1:UPSTREAM.
 
-    uplink-relay.py --listen PORT --upstream PORT --mbit RATE [--max-seconds N]
+    uplink-relay.py --listen PORT --upstream PORT --mbit RATE [--max-seconds N] [--count FILE]
 
-Prints "PORT <n>" once listening; stops by itself after --max-seconds. Each direction
+Prints "PORT <n>" once listening; stops by itself after --max-seconds. With --count,
+appends "up <bytes> down <bytes>" to FILE for each connection once both directions
+have ended: the bytes it forwarded, client to collector and back. Each direction
 of each connection is paced on its own (bytes sent never run ahead of RATE), so the
 upload is held to the rate and the reply to the same."""
 import argparse
@@ -38,6 +40,7 @@ async def pump(reader, writer, rate):
                 writer.write_eof()
         except (ConnectionError, OSError):
             pass
+    return sent
 
 
 async def serve(args):
@@ -52,9 +55,12 @@ async def serve(args):
         except OSError:
             client_writer.close()
             return
-        await asyncio.gather(pump(client_reader, up_writer, rate), pump(up_reader, client_writer, rate))
+        up, down = await asyncio.gather(pump(client_reader, up_writer, rate), pump(up_reader, client_writer, rate))
         for w in (up_writer, client_writer):
             w.close()
+        if args.count:
+            with open(args.count, "a") as f:
+                f.write("up %d down %d\n" % (up, down))
 
     server = await asyncio.start_server(relay, "127.0.0.1", args.listen)
     print("PORT", server.sockets[0].getsockname()[1], flush=True)
@@ -68,6 +74,7 @@ def main():
     parser.add_argument("--upstream", type=int, required=True)
     parser.add_argument("--mbit", type=float, required=True)
     parser.add_argument("--max-seconds", type=float, default=3600)
+    parser.add_argument("--count")
     asyncio.run(serve(parser.parse_args()))
 
 
