@@ -239,6 +239,29 @@ void PendingStore::say(const std::string& name, const std::string& what) const
     std::fflush(log);
 }
 
+// A new temporary entry, locked and holding the report's fields; its final name goes to
+// `name`. Another process tidying the folder may take a new entry for a crash's leftover
+// in the moment between its making and its lock, and remove it: then a fresh name is tried.
+int PendingStore::makeLockedEntry(const PendingReport& report, std::int64_t now, std::string& name)
+{
+    const int folder = place.descriptor();
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        name = newEntryName(now);
+        const std::string temporary = newPrefix + name;
+        if (::mkdirat(folder, temporary.c_str(), 0700) != 0)
+            return -1;
+        step(Step::KeepFolderMade);
+        Descriptor entry(openFolderAt(folder, temporary));
+        if (entry.valid() && lockNow(entry.get())) {
+            step(Step::KeepStarted);
+            if (replaceWhole(entry.get(), reportName, encodeReport(report)))
+                return entry.release();
+        }
+        removeEntryFolder(temporary);
+    }
+    return -1;
+}
+
 bool PendingStore::keep(const std::string& dumpPath, const PendingReport& report, std::int64_t now)
 {
     const int folder = place.descriptor();
@@ -248,28 +271,11 @@ bool PendingStore::keep(const std::string& dumpPath, const PendingReport& report
         || static_cast<std::uint64_t>(status.st_size) > Bounds::maxBytes)
         return false;
 
-    // Another process tidying the folder may take a new entry for a crash's leftover in the
-    // moment between its making and its lock, and remove it: then a fresh name is tried.
     std::string name;
-    std::string temporary;
-    Descriptor entry;
-    for (int attempt = 0; attempt < 3 && !entry.valid(); ++attempt) {
-        name = newEntryName(now);
-        temporary = newPrefix + name;
-        if (::mkdirat(folder, temporary.c_str(), 0700) != 0)
-            return false;
-        step(Step::KeepFolderMade);
-        entry.reset(openFolderAt(folder, temporary));
-        if (entry.valid() && lockNow(entry.get())) {
-            step(Step::KeepStarted);
-            if (replaceWhole(entry.get(), reportName, encodeReport(report)))
-                break;
-        }
-        removeEntryFolder(temporary);
-        entry.reset(-1);
-    }
+    Descriptor entry(makeLockedEntry(report, now, name));
     if (!entry.valid())
         return false;
+    const std::string temporary = newPrefix + name;
     step(Step::KeepReportWritten);
 
     bool renamed = ::renameat(AT_FDCWD, dumpPath.c_str(), entry.get(), dumpName) == 0;
@@ -348,6 +354,23 @@ bool PendingStore::removeEntry(const std::string& name) const
     return removeEntryFolder(gone);
 }
 
+// What a crash left: a new entry finished or removed, a removal carried on.
+void PendingStore::clearLeftovers()
+{
+    const int folder = place.descriptor();
+    for (const std::string& name : namesIn(folder)) {
+        if (startsWith(name, newPrefix)) {
+            finishLeftover(name);
+        } else if (startsWith(name, gonePrefix)) {
+            const Descriptor entry(openFolderAt(folder, name));
+            if (!entry.valid())
+                ::unlinkat(folder, name.c_str(), 0);
+            else if (lockNow(entry.get()))
+                removeEntryFolder(name);
+        }
+    }
+}
+
 void PendingStore::tidy(std::int64_t now)
 {
     const int folder = place.descriptor();
@@ -359,20 +382,7 @@ void PendingStore::tidy(std::int64_t now)
         Descriptor claim;
     };
     std::vector<Live> live;
-    for (const std::string& name : namesIn(folder)) {
-        if (startsWith(name, newPrefix)) {
-            finishLeftover(name);
-            continue;
-        }
-        if (startsWith(name, gonePrefix)) {
-            const Descriptor entry(openFolderAt(folder, name));
-            if (!entry.valid())
-                ::unlinkat(folder, name.c_str(), 0);
-            else if (lockNow(entry.get()))
-                removeEntryFolder(name);
-            continue;
-        }
-    }
+    clearLeftovers();
     for (const std::string& name : entries()) {
         Descriptor entry(openFolderAt(folder, name));
         if (!entry.valid()) {

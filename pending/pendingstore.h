@@ -115,9 +115,11 @@ private:
     void say(const std::string& name, const std::string& what) const;
     // Removes an entry's files and its folder; the name is a leftover's or a removed one's.
     bool removeEntryFolder(const std::string& name) const;
+    int makeLockedEntry(const PendingReport& report, std::int64_t now, std::string& name);
     // The caller holds the entry's claim until this returns.
     bool removeEntry(const std::string& name) const;
     void finishLeftover(const std::string& name);
+    void clearLeftovers();
 
     PendingFolder place;
     std::FILE* log;
